@@ -24,7 +24,7 @@ std::string BackupFilePath() {
 
 std::string RegistryEditorPath() {
     char directory[260] = {};
-    std::uint32_t length = platform::GetWindowsDirectoryA(directory, sizeof directory);
+    std::uint32_t length = platform::GetSystemWindowsDirectoryA(directory, sizeof directory);
     if (length == 0 || length >= sizeof directory) {
         return std::string();
     }

@@ -66,8 +66,9 @@ bool CreateProcessA(const char* application, const std::string& commandLine,
                     StartedProcess* started);
 // WaitForSingleObject with no time-out.
 void WaitForSingleObject(ProcessHandle handle);
-// The Windows folder; its length, 0 on failure.
-std::uint32_t GetWindowsDirectoryA(char* buffer, std::uint32_t size);
+// The system's Windows folder, never the per-user one that GetWindowsDirectoryA gives a program
+// on a terminal server; its length, 0 on failure.
+std::uint32_t GetSystemWindowsDirectoryA(char* buffer, std::uint32_t size);
 
 // Files: size and last write time (FILETIME as one number) of an existing file, and a whole
 // file's bytes. GetSystemTimeAsFileTime is the clock the file times are read against.

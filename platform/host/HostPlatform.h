@@ -109,6 +109,7 @@ void RemoveFile(const std::string& path);
 std::optional<std::string> FileBytes(const std::string& path);
 // Moves the clock of GetSystemTimeAsFileTime and of file stamps on (100 ns ticks).
 void AdvanceClock(std::uint64_t ticks);
+// What GetSystemWindowsDirectoryA answers.
 void SetWindowsDirectory(const std::string& directory);
 
 struct ProcessCall {

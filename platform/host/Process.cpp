@@ -256,7 +256,7 @@ bool CreateProcessA(const char* application, const std::string& commandLine,
 
 void WaitForSingleObject(ProcessHandle) {}
 
-std::uint32_t GetWindowsDirectoryA(char* buffer, std::uint32_t size) {
+std::uint32_t GetSystemWindowsDirectoryA(char* buffer, std::uint32_t size) {
     const std::string& directory = Process().windowsDirectory;
     if (directory.size() + 1 > size) {
         return static_cast<std::uint32_t>(directory.size() + 1);

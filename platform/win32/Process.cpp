@@ -124,8 +124,8 @@ void WaitForSingleObject(ProcessHandle handle) {
     ::WaitForSingleObject(handle, INFINITE);
 }
 
-std::uint32_t GetWindowsDirectoryA(char* buffer, std::uint32_t size) {
-    return ::GetWindowsDirectoryA(buffer, size);
+std::uint32_t GetSystemWindowsDirectoryA(char* buffer, std::uint32_t size) {
+    return ::GetSystemWindowsDirectoryA(buffer, size);
 }
 
 bool GetFileInfo(const char* path, FileInfo* info) {

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/win32/SystemLibrary.h"
+
 namespace platform {
 
 struct ShellLinkObject {
@@ -74,20 +76,10 @@ void ReleaseShellLink(ShellLinkHandle link) {
 
 bool GetOpenFileNameA(OpenFileRequest& request) {
     // comdlg32 is loaded when the dialog is first wanted, not at start-up: loading it (and what
-    // it loads in turn) is the largest part of the program's start under Wine. It is loaded
-    // from the system folder by its full path, never through the search order.
+    // it loads in turn) is the largest part of the program's start under Wine.
     using OpenFileName = BOOL(WINAPI*)(OPENFILENAMEA*);
-    static OpenFileName openFileName = [] {
-        char system[MAX_PATH] = {};
-        UINT length = ::GetSystemDirectoryA(system, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH - 14) {
-            return static_cast<OpenFileName>(nullptr);
-        }
-        HMODULE dialogs = ::LoadLibraryA((std::string(system, length) + "\\comdlg32.dll").c_str());
-        return dialogs != nullptr ? reinterpret_cast<OpenFileName>(reinterpret_cast<void (*)()>(
-                                        ::GetProcAddress(dialogs, "GetOpenFileNameA")))
-                                  : nullptr;
-    }();
+    static const win32::SystemLibrary dialogs("comdlg32.dll");
+    static const OpenFileName openFileName = dialogs.Find<OpenFileName>("GetOpenFileNameA");
     if (openFileName == nullptr) {
         return false;
     }
