@@ -31,7 +31,8 @@ for exe in "$@"; do
     echo "$name: imports GetWindowsDirectoryA" >&2
     status=1
   fi
-  flags="DYNAMIC_BASE NX_COMPAT TERMINAL_SERVER_AWARE"
+  # objdump spells TERMINAL_SERVER_AWARE as TERMINAL_SERVICE_AWARE.
+  flags="DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE"
   if grep -q 'PE32+' <<<"$headers"; then
     flags="$flags HIGH_ENTROPY_VA"
   fi
