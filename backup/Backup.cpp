@@ -70,20 +70,26 @@ void BackupShellKey() {
 }
 
 void RestoreShellKey() {
-    const std::string file = BackupFilePath();
-    std::string content;
-    if (!platform::ReadWholeFile(file.c_str(), content)) {
-        ShowError(texts::kRestoreNoFile);
-        return;
+    const std::string path = BackupFilePath();
+    int started = 0;
+    {
+        // The import runs with administrator rights, from a folder others may be able to
+        // write: the file may change the menu and nothing else. It stays open, shut to writers,
+        // until the editor has ended, so the editor reads the very bytes that were checked.
+        OwnedHandle file(platform::OpenFileDenyingChanges(path.c_str()));
+        std::string content;
+        if (file.Get() == nullptr || !platform::ReadWholeFile(file.Get(), content)) {
+            ShowError(texts::kRestoreNoFile);
+            return;
+        }
+        if (!NamesOnlyKeysBelow(content, texts::kShellKeyPath)) {
+            ShowError(texts::kRestoreForeignKeys);
+            return;
+        }
+        started = RunAndWait(RegistryEditorPath(),
+                             texts::kImportCommandStart + path + texts::kImportCommandEnd);
     }
-    // The import runs with administrator rights, from a folder others may be able to write:
-    // the file may change the menu and nothing else.
-    if (!NamesOnlyKeysBelow(content, texts::kShellKeyPath)) {
-        ShowError(texts::kRestoreForeignKeys);
-        return;
-    }
-    if (RunAndWait(RegistryEditorPath(),
-                   texts::kImportCommandStart + file + texts::kImportCommandEnd) == 1) {
+    if (started == 1) {
         ShowInformation(texts::kRestoreDone);
         RefreshMenuList();
     } else {

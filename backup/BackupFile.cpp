@@ -9,11 +9,11 @@ namespace {
 std::vector<std::uint32_t> Characters(const std::string& bytes) {
     std::vector<std::uint32_t> characters;
     auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    // The registry editor reads UTF-16 only after its byte order mark; without one it imports
+    // nothing, so such a file is taken as bytes here, and its zeros fail the header.
     bool bom16 = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
-    // Without its byte order mark the UTF-16 format still shows in its zero high bytes.
-    bool bare16 = bytes.size() >= 2 && byte(0) != 0 && byte(1) == 0;
-    if (bom16 || bare16) {
-        for (std::size_t i = bom16 ? 2 : 0; i + 1 < bytes.size(); i += 2) {
+    if (bom16) {
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
             characters.push_back(byte(i) | byte(i + 1) << 8);
         }
         return characters;
@@ -52,27 +52,32 @@ bool HasKnownHeader(const std::vector<std::uint32_t>& characters) {
 }
 
 // Whether one key line ("[...]" or "[-...]", from its "[") names allowedKey or a key below it.
+// The registry editor takes the key name up to the last "]" of the line, whatever lies between:
+// "[...\\shell]Planted]" names the key "shell]Planted", beside the menu's key.
 bool KeyLineAllowed(const std::vector<std::uint32_t>& line, std::size_t open,
                     const std::string& allowedKey) {
-    std::size_t at = open + 1;
-    if (at < line.size() && line[at] == '-') {
-        ++at;
+    std::size_t begin = open + 1;
+    if (begin < line.size() && line[begin] == '-') {
+        ++begin;
     }
-    for (char c : allowedKey) {
-        if (at >= line.size() || Lower(line[at]) != Lower(static_cast<unsigned char>(c))) {
-            return false;
-        }
-        ++at;
+    std::size_t close = line.size();
+    while (close > begin && line[close - 1] != ']') {
+        --close;
     }
-    if (at >= line.size() || (line[at] != '\\' && line[at] != ']')) {
+    if (close == begin) {
         return false;
     }
-    for (; at < line.size(); ++at) {
-        if (line[at] == ']') {
-            return true;
+    std::size_t end = close - 1;  // the last "]"
+    if (end - begin < allowedKey.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < allowedKey.size(); ++i) {
+        if (Lower(line[begin + i]) != Lower(static_cast<unsigned char>(allowedKey[i]))) {
+            return false;
         }
     }
-    return false;
+    std::size_t after = begin + allowedKey.size();
+    return after == end || line[after] == '\\';
 }
 
 }  // namespace

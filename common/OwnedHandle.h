@@ -1,4 +1,4 @@
-// Owner of one process, thread or token handle: closes it when it goes.
+// Owner of one process, thread, token or file handle: closes it when it goes.
 #pragma once
 
 #include "platform/Process.h"

@@ -77,7 +77,13 @@ struct FileInfo {
     std::uint64_t lastWrite = 0;
 };
 bool GetFileInfo(const char* path, FileInfo* info);
-bool ReadWholeFile(const char* path, std::string& bytes);
+// Opens an existing file for reading with sharing that lets others read it but not write,
+// replace, rename or delete it while the handle is open (CreateFileA, GENERIC_READ,
+// FILE_SHARE_READ): every reader of the path meanwhile gets the bytes read through it. Null
+// when it does not open; CloseHandle closes it.
+ProcessHandle OpenFileDenyingChanges(const char* path);
+// The whole content of an open file, from where its file pointer stands.
+bool ReadWholeFile(ProcessHandle file, std::string& bytes);
 std::uint64_t GetSystemTimeAsFileTime();
 
 [[noreturn]] void ExitProcess(std::uint32_t exitCode);

@@ -103,9 +103,10 @@ std::size_t OpenProcessHandleCount();
 
 // ---- Files and started processes
 
-// Writes a file, stamped with the clock's time.
-void WriteFile(const std::string& path, const std::string& bytes);
-void RemoveFile(const std::string& path);
+// Writes a file, stamped with the clock's time, or removes it, as another process would: false,
+// with nothing changed, while the program holds the file open with OpenFileDenyingChanges.
+bool WriteFile(const std::string& path, const std::string& bytes);
+bool RemoveFile(const std::string& path);
 std::optional<std::string> FileBytes(const std::string& path);
 // Moves the clock of GetSystemTimeAsFileTime and of file stamps on (100 ns ticks).
 void AdvanceClock(std::uint64_t ticks);

@@ -30,6 +30,9 @@ struct ProcessState {
         std::uint64_t lastWrite;
     };
     std::map<std::u16string, File> files;  // keyed by the folded path
+    // Open file handles, each with the folded path of its file; while one is open, nobody
+    // writes, replaces or deletes that file.
+    std::map<std::uintptr_t, std::u16string> fileHandles;
     std::vector<ProcessCall> processCalls;
     std::function<bool(const ProcessCall&)> processRunner;
     std::vector<ShellExecuteCall> shellCalls;
@@ -59,6 +62,15 @@ ProcessHandle NewHandle() {
 
 bool IsOpen(ProcessHandle handle) {
     return Process().openHandles.count(reinterpret_cast<std::uintptr_t>(handle)) != 0;
+}
+
+bool ChangesDenied(const std::u16string& folded) {
+    for (const auto& [handle, path] : Process().fileHandles) {
+        if (path == folded) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsToken(ProcessHandle handle) {
@@ -101,11 +113,21 @@ std::size_t OpenProcessHandleCount() {
     return Process().openHandles.size();
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    Process().files[FoldedName(path)] = ProcessState::File{bytes, Process().clock};
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::u16string folded = FoldedName(path);
+    if (ChangesDenied(folded)) {
+        return false;
+    }
+    Process().files[folded] = ProcessState::File{bytes, Process().clock};
+    return true;
 }
-void RemoveFile(const std::string& path) {
-    Process().files.erase(FoldedName(path));
+bool RemoveFile(const std::string& path) {
+    std::u16string folded = FoldedName(path);
+    if (ChangesDenied(folded)) {
+        return false;
+    }
+    Process().files.erase(folded);
+    return true;
 }
 std::optional<std::string> FileBytes(const std::string& path) {
     auto found = Process().files.find(FoldedName(path));
@@ -208,6 +230,7 @@ bool GetTokenInformation(ProcessHandle token, int informationClass, void* buffer
 bool CloseHandle(ProcessHandle handle) {
     auto value = reinterpret_cast<std::uintptr_t>(handle);
     Process().tokens.erase(value);
+    Process().fileHandles.erase(value);
     return Process().openHandles.erase(value) != 0;
 }
 
@@ -275,12 +298,22 @@ bool GetFileInfo(const char* path, FileInfo* info) {
     return true;
 }
 
-bool ReadWholeFile(const char* path, std::string& bytes) {
-    auto found = Process().files.find(host::FoldedName(path));
-    if (found == Process().files.end()) {
+ProcessHandle OpenFileDenyingChanges(const char* path) {
+    std::u16string folded = host::FoldedName(path);
+    if (Process().files.count(folded) == 0) {
+        return nullptr;
+    }
+    ProcessHandle file = host::NewHandle();
+    Process().fileHandles[reinterpret_cast<std::uintptr_t>(file)] = folded;
+    return file;
+}
+
+bool ReadWholeFile(ProcessHandle file, std::string& bytes) {
+    auto open = Process().fileHandles.find(reinterpret_cast<std::uintptr_t>(file));
+    if (open == Process().fileHandles.end()) {
         return false;
     }
-    bytes = found->second.bytes;
+    bytes = Process().files.at(open->second).bytes;
     return true;
 }
 

@@ -12,8 +12,8 @@ namespace {
 void RestrictDllSearch() {
     using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
     HMODULE kernel = ::GetModuleHandleA("kernel32.dll");
-    auto setDefault =
-        kernel != nullptr ? reinterpret_cast<SetDefaultDirectories>(reinterpret_cast<void (*)()>(
+    auto setDefault = kernel != nullptr
+                          ? reinterpret_cast<SetDefaultDirectories>(reinterpret_cast<void (*)()>(
                                 ::GetProcAddress(kernel, "SetDefaultDllDirectories")))
                           : nullptr;
     if (setDefault != nullptr) {

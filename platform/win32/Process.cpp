@@ -140,12 +140,13 @@ bool GetFileInfo(const char* path, FileInfo* info) {
     return true;
 }
 
-bool ReadWholeFile(const char* path, std::string& bytes) {
+ProcessHandle OpenFileDenyingChanges(const char* path) {
     HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
-    }
+    return file != INVALID_HANDLE_VALUE ? file : nullptr;
+}
+
+bool ReadWholeFile(ProcessHandle file, std::string& bytes) {
     bytes.clear();
     char chunk[65536];
     DWORD got = 0;
@@ -153,7 +154,6 @@ bool ReadWholeFile(const char* path, std::string& bytes) {
     while ((ok = ::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0) {
         bytes.append(chunk, got);
     }
-    ::CloseHandle(file);
     return ok;
 }
 

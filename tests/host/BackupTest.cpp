@@ -12,6 +12,7 @@
 #include "platform/host/CodePage.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
+#include "support/HostileKeyLines.h"
 #include "support/Sandbox.h"
 #include "ui/MainWindow.h"
 
@@ -166,6 +167,8 @@ TEST_F(Backup, RestoreChecksTheFileFirst) {
                   true, texts::kRestoreForeignKeys, false, false},
              Case{"the editor does not start", kGoodExport, false, texts::kRestoreFailed, true,
                   false},
+             Case{"UTF-16 without its byte order mark", Utf16(kGoodExport, false), true,
+                  texts::kRestoreForeignKeys, false, false},
          }) {
         host::ResetPlatform();
         if (c.file) {
@@ -184,6 +187,33 @@ TEST_F(Backup, RestoreChecksTheFileFirst) {
         EXPECT_EQ(c.runs ? 1u : 0u, host::StartedProcesses().size()) << c.label;
         EXPECT_EQ((c.refreshed ? Items{{"Imported", 1}} : Items{}), listed) << c.label;
     }
+}
+
+// Whoever can write the program's folder swaps Backup.reg for another file at the moment the
+// registry editor starts: the editor still reads the bytes that were checked.
+TEST_F(Backup, TheEditorImportsTheBytesThatWereChecked) {
+    const std::string path = "C:\\Tools\\Backup.reg";
+    const std::string planted =
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]"
+        "\r\n\"x\"=\"C:\\\\planted.exe\"\r\n";
+    ASSERT_TRUE(host::WriteFile(path, kGoodExport));
+    bool replaced = true;
+    bool removed = true;
+    std::optional<std::string> imported;
+    host::SetProcessRunner([&](const host::ProcessCall& call) {
+        replaced = host::WriteFile(path, planted);
+        removed = host::RemoveFile(path);
+        if (call.commandLine.rfind("Regedit /S", 0) == 0) {
+            imported = host::FileBytes(path);
+        }
+        return true;
+    });
+    EXPECT_EQ(std::vector<std::string>{texts::kRestoreDone}, Press(kButtonRestoreId));
+    EXPECT_FALSE(replaced) << "the file was written while the editor ran";
+    EXPECT_FALSE(removed) << "the file was deleted while the editor ran";
+    EXPECT_EQ(std::optional<std::string>(kGoodExport), imported);
+    // Once the editor has ended, the file is the folder's again.
+    EXPECT_TRUE(host::WriteFile(path, planted));
 }
 
 TEST_F(Backup, ClosingOffersTheBackup) {
@@ -263,7 +293,8 @@ TEST(BackupFile, OnlyTheMenuKeyAndBelow) {
          false},
         {"the key itself, 5.00 UTF-16 with BOM", Utf16(header5 + "[" + menu + "]\r\n", true), true},
         {"entries, 5.00 UTF-16 with BOM", Utf16(header5 + kGoodExport, true), true},
-        {"entries, 5.00 UTF-16 without BOM", Utf16(header5 + inside, false), true},
+        // The registry editor imports nothing from it, yet "还原完成！" would follow.
+        {"entries, 5.00 UTF-16 without BOM", Utf16(header5 + inside, false), false},
         {"entries, REGEDIT4", header4 + inside, true},
         {"entries, REGEDIT4 with a UTF-8 BOM", "\xEF\xBB\xBF" + header4 + inside, true},
         {"the header alone", header4, true},
@@ -302,6 +333,13 @@ TEST(BackupFile, OnlyTheMenuKeyAndBelow) {
     std::string truncatedGood = Utf16(header5 + inside, true);
     truncatedGood.pop_back();
     cases.push_back({"truncated UTF-16", truncatedGood, true});
+    // A key name runs to the last "]" of its line; with a key inside the menu beside it too.
+    for (const char* line : hostile::kSecondBracketLines) {
+        cases.push_back({line, header4 + line + "\r\n", false});
+        cases.push_back({line, Utf16(header5 + inside + line + "\r\n", true), false});
+    }
+    cases.push_back(
+        {"a second bracket below the menu", header4 + "[" + menu + "\\x] ;note]\r\n", true});
     for (const Case& c : cases) {
         EXPECT_EQ(c.allowed, NamesOnlyKeysBelow(c.bytes, menu)) << c.label;
     }
