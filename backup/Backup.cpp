@@ -37,6 +37,7 @@ int RunAndWait(const std::string& application, const std::string& commandLine) {
     if (application.empty()) {
         return 0;
     }
+    ModalWait wait;
     platform::StartedProcess started;
     if (!platform::CreateProcessA(application.c_str(), commandLine, &started)) {
         return 0;

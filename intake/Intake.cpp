@@ -65,7 +65,12 @@ void ChooseExecutable() {
     request.fileSize = static_cast<std::uint32_t>(file.size());
     request.flags = platform::kOfnHideReadOnly | platform::kOfnFileMustExist |
                     platform::kOfnPathMustExist | platform::kOfnOverwritePrompt;
-    if (!platform::GetOpenFileNameA(request)) {
+    bool chose = false;
+    {
+        ModalWait wait;
+        chose = platform::GetOpenFileNameA(request);
+    }
+    if (!chose) {
         return;
     }
     std::string chosen(file.data());

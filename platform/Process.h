@@ -64,7 +64,9 @@ struct StartedProcess {
 };
 bool CreateProcessA(const char* application, const std::string& commandLine,
                     StartedProcess* started);
-// WaitForSingleObject with no time-out.
+// Waits with no time-out until the handle is signalled; meanwhile the thread's window
+// messages are dispatched (MsgWaitForMultipleObjects), so its windows stay painted and what
+// the user does reaches the handlers, whose guard drops it.
 void WaitForSingleObject(ProcessHandle handle);
 // The system's Windows folder, never the per-user one that GetWindowsDirectoryA gives a program
 // on a terminal server; its length, 0 on failure.

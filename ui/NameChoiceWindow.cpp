@@ -35,6 +35,8 @@ const ControlLayout kNameChoiceControls[] = {
 };
 
 WindowHandle nameWindow = nullptr;
+// The modal waits in progress while the window is open, its own included.
+int nameWindowDepth = 0;
 
 WindowHandle Control(int id) {
     return nameWindow ? GetControl(nameWindow, id) : nullptr;
@@ -79,7 +81,7 @@ LResult VENTRIX_CALLBACK NameChoiceProc(WindowHandle window, MessageId message, 
             } else if (control == kCandidateListId && code == kLbnSelChange) {
                 OnCandidateSelected();
             } else if (control == kButtonUseId && code == kBnClicked) {
-                if (UserActionAllowed()) {
+                if (UserActionAllowed(nameWindowDepth)) {
                     OnUseClicked();
                 }
             } else if (control == kButtonCancelId && code == kBnClicked) {
@@ -108,6 +110,7 @@ const FormLayout kNameChoiceLayout = {
 };
 
 void OpenNameChoiceWindow() {
+    ModalWait wait;
     WindowHandle window = CreateCentredForm(kNameChoiceLayout, MainWindow(), NameChoiceProc);
     if (window == nullptr) {
         shortcutName.clear();
@@ -115,6 +118,7 @@ void OpenNameChoiceWindow() {
         return;
     }
     nameWindow = window;
+    nameWindowDepth = ModalDepth();
     OnWindowCreated();
     SendMessageA(Control(kRadioFirstLevelId), kBmSetCheck, kBstChecked, 0);
     FillNameCandidates();

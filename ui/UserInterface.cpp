@@ -6,10 +6,13 @@
 
 namespace {
 
+int modalDepth = 0;
+
 int Show(const std::string& text, std::uint32_t flags) {
     if ((flags & platform::kMbSystemModal) == 0) {
         flags |= platform::kMbTaskModal;
     }
+    ModalWait wait;
     return platform::MessageBoxA(nullptr, text.c_str(), texts::kMessageCaption, flags);
 }
 
@@ -35,6 +38,18 @@ bool AskOkCancel(const std::string& text) {
     return Show(text, platform::kMbOkCancel | platform::kMbIconQuestion) == platform::kIdOk;
 }
 
-bool UserActionAllowed() {
-    return !platform::InWaitingDispatch();
+ModalWait::ModalWait() {
+    ++modalDepth;
+}
+
+ModalWait::~ModalWait() {
+    --modalDepth;
+}
+
+int ModalDepth() {
+    return modalDepth;
+}
+
+bool UserActionAllowed(int depth) {
+    return !platform::InWaitingDispatch() && modalDepth <= depth;
 }

@@ -17,6 +17,22 @@ void ShowError(const std::string& text);
 // A question with OK and Cancel; only OK counts as yes.
 bool AskOkCancel(const std::string& text);
 
-// False while another operation lets waiting messages run (a long listing or deletion): a
-// user action that arrives then is dropped instead of running in the middle of it.
-bool UserActionAllowed();
+// Held while a modal window, a message box, the file dialog or a run of the registry editor is
+// in progress. Each runs a message loop of its own (or lets waiting messages run), through
+// which user actions on the windows beneath it still arrive: those are dropped.
+class ModalWait {
+  public:
+    ModalWait();
+    ModalWait(const ModalWait&) = delete;
+    ModalWait& operator=(const ModalWait&) = delete;
+    ~ModalWait();
+};
+
+// How many modal waits are in progress, one inside another.
+int ModalDepth();
+
+// False while another operation lets waiting messages run (a long listing or deletion), or
+// while more than `depth` modal waits are in progress: a user action that arrives then is
+// dropped instead of running in the middle of it. The main window's actions pass depth 0; a
+// modal window's own actions pass the depth it was opened at.
+bool UserActionAllowed(int depth = 0);

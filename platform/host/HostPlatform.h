@@ -172,6 +172,8 @@ std::size_t OpenShellLinkCount();
 
 // What the next open-file dialogs answer: a path, or nothing for Cancel.
 void AnswerOpenFileDialogs(std::vector<std::optional<std::string>> answers);
+// What the open-file dialog does while it is up (a handler of the test).
+void SetOpenFileDialogHook(std::function<void()> hook);
 struct OpenFileCall {
     std::string filter;  // with its zero separators, up to the closing empty text
     std::string initialFile;

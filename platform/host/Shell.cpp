@@ -1,6 +1,7 @@
 // The host stand-in of the shell: drops, path names, shortcuts and the open-file dialog.
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -30,6 +31,7 @@ struct ShellState {
     std::size_t openLinks = 0;
     std::deque<std::optional<std::string>> dialogAnswers;
     std::vector<OpenFileCall> dialogCalls;
+    std::function<void()> dialogHook;
 };
 
 ShellState& Shell() {
@@ -78,6 +80,10 @@ std::size_t OpenShellLinkCount() {
 
 void AnswerOpenFileDialogs(std::vector<std::optional<std::string>> answers) {
     Shell().dialogAnswers.assign(answers.begin(), answers.end());
+}
+
+void SetOpenFileDialogHook(std::function<void()> hook) {
+    Shell().dialogHook = std::move(hook);
 }
 
 std::vector<OpenFileCall> OpenFileDialogs() {
@@ -199,6 +205,9 @@ bool GetOpenFileNameA(OpenFileRequest& request) {
     call.flags = request.flags;
     call.fileSize = request.fileSize;
     Shell().dialogCalls.push_back(call);
+    if (Shell().dialogHook) {
+        Shell().dialogHook();
+    }
     if (Shell().dialogAnswers.empty() || !Shell().dialogAnswers.front()) {
         if (!Shell().dialogAnswers.empty()) {
             Shell().dialogAnswers.pop_front();

@@ -6,6 +6,8 @@
 #include <ole2.h>
 #include <shellapi.h>
 
+#include "platform/win32/Dispatch.h"
+
 namespace platform {
 
 #if defined(_WIN32) && !defined(_WIN64)
@@ -121,7 +123,25 @@ bool CreateProcessA(const char* application, const std::string& commandLine,
 }
 
 void WaitForSingleObject(ProcessHandle handle) {
-    ::WaitForSingleObject(handle, INFINITE);
+    bool quit = false;
+    int quitCode = 0;
+    while (!quit && ::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) ==
+                        WAIT_OBJECT_0 + 1) {
+        MSG message;
+        while (!quit && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            quit = message.message == WM_QUIT;
+            if (quit) {
+                quitCode = static_cast<int>(message.wParam);
+            } else {
+                win32::Dispatch(message);
+            }
+        }
+    }
+    if (quit) {
+        // The quit message belongs to the outer loop, once the wait is over.
+        ::WaitForSingleObject(handle, INFINITE);
+        ::PostQuitMessage(quitCode);
+    }
 }
 
 std::uint32_t GetSystemWindowsDirectoryA(char* buffer, std::uint32_t size) {

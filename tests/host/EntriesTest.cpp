@@ -695,3 +695,94 @@ TEST_F(Entries, NameChoiceWindowFollowsItsLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the user does on the main window while a modal wait is in progress, delivered as the
+// wait's own message loop would deliver it: a drop, the three buttons, double-clicks on the
+// label and the list, a close request. Tells what ran of it; empty when all was dropped.
+std::string ActOnMainWindow(WindowHandle main) {
+    std::size_t windows = host::TopLevelWindows().size();
+    std::size_t boxes = host::MessageBoxes().size();
+    std::size_t dialogs = host::OpenFileDialogs().size();
+    std::size_t processes = host::StartedProcesses().size();
+    SendMessageA(main, kWmDropFiles, reinterpret_cast<WParam>(host::MakeDrop({"C:\\x\\b.exe"})), 0);
+    for (int button : {kButtonRepairId, kButtonBackupId, kButtonRestoreId}) {
+        SendMessageA(main, kWmCommand, MakeCommand(button, kBnClicked), 0);
+    }
+    SendMessageA(main, kWmCommand, MakeCommand(kLabelDropId, kStnDblClk), 0);
+    SendMessageA(main, kWmCommand, MakeCommand(kEntryListId, kLbnDblClk), 0);
+    SendMessageA(main, kWmClose, 0, 0);
+    std::string ran;
+    if (host::TopLevelWindows().size() != windows) {
+        ran += "a window opened or closed; ";
+    }
+    if (host::MessageBoxes().size() != boxes) {
+        ran += "a message box: " + host::MessageBoxes().back().text + "; ";
+    }
+    if (host::OpenFileDialogs().size() != dialogs) {
+        ran += "a file dialog; ";
+    }
+    if (host::StartedProcesses().size() != processes) {
+        ran += "a process; ";
+    }
+    return ran;
+}
+
+// A drop on the main window while its name-choice window is open opened a second one: closing
+// it enabled the main window under the first, whose "使用" then wrote nothing. Now whatever
+// reaches the main window during any modal wait of the program is dropped (the drop released),
+// and the open window goes on as if nothing had come.
+TEST_F(Entries, ActionsDuringAModalWaitAreDropped) {
+    struct Case {
+        const char* label;
+        std::vector<Step> steps;
+        std::vector<std::string> messages;
+    };
+    std::string ran = "<never reached>";
+    // Once only: what the actions start may wait modally in turn.
+    auto act = [&ran] {
+        if (ran == "<never reached>") {
+            ran = "<acting>";
+            ran = ActOnMainWindow(Main());
+        }
+    };
+    const std::vector<Case> cases = {
+        {"the name-choice window",
+         {Drop({"C:\\x\\a.exe"}), [&] { act(); }, Name("A"), Use()},
+         {texts::kInstallSucceeded}},
+        {"a message box",
+         {[&] {
+             host::SetMessageBoxHook([&](const host::MessageBoxCall&) { act(); });
+             host::Click(Main(), kButtonRepairId);
+             host::SetMessageBoxHook(nullptr);
+         }},
+         {texts::kRepairDone}},
+        {"the file dialog",
+         {[&] {
+             host::SetOpenFileDialogHook(act);
+             host::DoubleClick(Main(), kLabelDropId);
+             host::SetOpenFileDialogHook(nullptr);
+         }},
+         {}},
+        {"a run of the registry editor",
+         {[] { host::Click(Main(), kButtonBackupId); }},
+         {texts::kBackupFailed}},
+    };
+    for (const Case& c : cases) {
+        ran = "<never reached>";
+        host::ResetPlatform();
+        host::SetProcessRunner([&](const host::ProcessCall&) {
+            act();
+            return true;
+        });
+        Run(c.steps);
+        EXPECT_EQ("", ran) << c.label;
+        EXPECT_EQ(c.messages, Messages()) << c.label;
+        EXPECT_EQ(0u, host::OpenDropCount()) << c.label << ": drops not released";
+        EXPECT_EQ(c.label == cases.front().label, sandbox::KeyExists(kShell + "\\A\\command"))
+            << c.label << ": the entry of the name-choice window";
+    }
+}
+
+}  // namespace
