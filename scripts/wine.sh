@@ -15,7 +15,9 @@ set -euo pipefail
 
 WINE64=${WINE64:-/usr/lib/wine/wine64}
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# VENTRIX_DLL_OVERRIDES adds overrides of a test's own (Wine reads them from the Unix
+# environment of the first process only; its children keep them).
+export WINEDLLOVERRIDES="mscoree,mshtml=${VENTRIX_DLL_OVERRIDES:+;$VENTRIX_DLL_OVERRIDES}"
 export LC_ALL=zh_CN.UTF-8
 
 command=$1

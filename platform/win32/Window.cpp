@@ -5,10 +5,18 @@
 
 #include <shellapi.h>
 
+#include <memory>
+
 #include "platform/win32/ControlClass.h"
 #include "platform/win32/Dispatch.h"
+#include "platform/win32/FormData.h"
 
 namespace platform {
+
+namespace win32 {
+int formDataAlive = 0;
+}  // namespace win32
+
 namespace {
 
 constexpr char kFormClass[] = "VentrixForm";
@@ -20,8 +28,17 @@ WindowHandle FromHwnd(HWND window) {
     return reinterpret_cast<WindowHandle>(window);
 }
 
-// What a form window keeps: its layout and the system's procedure for it.
+// What a form window keeps: its layout and the system's procedure for it. The count of those
+// alive lets a test see that each is freed exactly once.
 struct FormData {
+    FormData(const FormLayout* layout, WindowProc procedure, HWND owner)
+        : layout(layout), procedure(procedure), owner(owner) {
+        ++win32::formDataAlive;
+    }
+    FormData(const FormData&) = delete;
+    FormData& operator=(const FormData&) = delete;
+    ~FormData() { --win32::formDataAlive; }
+
     const FormLayout* layout;
     WindowProc procedure;
     HWND owner;
@@ -72,11 +89,24 @@ void Subclass(HWND control, WNDPROC procedure, WNDPROC& classProcedure) {
     }
 }
 
+// A form owned by another is modal over it. Its owner is enabled again before the form goes,
+// as a dialog box does: the system passes activation on while the form is destroyed, and skips
+// an owner that is still disabled then, leaving it behind other programs' windows.
+bool DestroyForm(HWND window) {
+    HWND owner = ::GetWindow(window, GW_OWNER);
+    if (owner != nullptr) {
+        ::EnableWindow(owner, TRUE);
+    }
+    return ::DestroyWindow(window) != FALSE;
+}
+
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        // The window takes the data over from CreateForm; from now on WM_NCDESTROY frees it,
+        // also when the creation fails after this point.
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        ::SetWindowLongPtrA(window, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        auto* data = static_cast<std::unique_ptr<FormData>*>(create->lpCreateParams);
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data->release()));
     }
     auto* data = reinterpret_cast<FormData*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
     if (data == nullptr) {
@@ -128,13 +158,12 @@ void RegisterFormClass() {
 WindowHandle CreateForm(const FormLayout& form, int left, int top, WindowHandle owner,
                         WindowProc procedure) {
     RegisterFormClass();
-    auto* data = new FormData{&form, procedure, ToHwnd(owner)};
+    auto data = std::make_unique<FormData>(&form, procedure, ToHwnd(owner));
     HINSTANCE instance = ::GetModuleHandleA(nullptr);
     HWND window =
         ::CreateWindowExA(form.exStyle, kFormClass, form.title, form.style, left, top, form.width,
-                          form.height, ToHwnd(owner), nullptr, instance, data);
+                          form.height, ToHwnd(owner), nullptr, instance, &data);
     if (window == nullptr) {
-        delete data;
         return nullptr;
     }
     HGDIOBJ font = ::GetStockObject(DEFAULT_GUI_FONT);
@@ -209,7 +238,7 @@ int GetWindowTextLengthA(WindowHandle window) {
 }
 
 bool DestroyWindow(WindowHandle window) {
-    return ::DestroyWindow(ToHwnd(window)) != FALSE;
+    return DestroyForm(ToHwnd(window));
 }
 
 bool IsWindow(WindowHandle window) {
@@ -221,6 +250,10 @@ LResult SendMessageA(WindowHandle window, MessageId message, WParam wParam, LPar
 }
 
 LResult DefWindowProcA(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+    if (message == WM_CLOSE) {
+        DestroyForm(ToHwnd(window));
+        return 0;
+    }
     return ::DefWindowProcA(ToHwnd(window), message, wParam, lParam);
 }
 

@@ -4,6 +4,7 @@
 // program's message boxes and reads back what was written.
 //
 // usage: entries_tests PATH-OF-Ventrix.exe PATH-OF-zh_tool.exe PATH-OF-en_tool.exe
+//                      PATH-OF-planted-VERSION.dll
 // The two tools carry the version resources of resources/ChineseVersion.rc and
 // resources/EnglishVersion.rc. With VENTRIX_SCREENSHOT set, the name-choice window is saved
 // there as a 24-bit BMP.
@@ -40,6 +41,7 @@ using driver::WindowsPath;
 std::string programPath;
 std::string zhToolPath;
 std::string enToolPath;
+std::string plantedDllPath;
 
 constexpr DWORD kStartTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 10000;
@@ -189,7 +191,8 @@ class EntriesE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(programPath.empty() || zhToolPath.empty() || enToolPath.empty())
-            << "usage: entries_tests PATH-OF-Ventrix.exe PATH-OF-zh_tool.exe PATH-OF-en_tool.exe";
+            << "usage: entries_tests PATH-OF-Ventrix.exe PATH-OF-zh_tool.exe PATH-OF-en_tool.exe "
+               "PATH-OF-planted-VERSION.dll";
         ASSERT_EQ(936u, ::GetACP()) << "the program's texts are code page 936";
         ASSERT_FALSE(KeyExists(kCascadeSub))
             << "the cascade is there already; a case would remove it";
@@ -213,8 +216,8 @@ class EntriesE2E : public ::testing::Test {
         }
     }
 
-    void Start() {
-        ASSERT_TRUE(program.Start(programPath)) << programPath << ": error " << ::GetLastError();
+    void Start(const std::string& exe = programPath, const char* folder = nullptr) {
+        ASSERT_TRUE(program.Start(exe, folder)) << exe << ": error " << ::GetLastError();
         window = driver::WaitForTopLevel(program, nullptr, texts::kMainTitle, kStartTimeoutMs);
         // The wait ended before its time was up: the window showed, or the program ended.
         ASSERT_TRUE(window != nullptr || !program.Running());
@@ -400,6 +403,8 @@ TEST_F(EntriesE2E, CandidatesComeFromTheVersionResource) {
         Click(names, kButtonCancelId);
         EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(names); })) << "the window stayed open";
         EXPECT_TRUE(::IsWindowEnabled(window));
+        EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == window; }, 2000))
+            << "the main window fell behind";
         ExpectNoMessageBox();
     }
     EXPECT_EQ(before, EntriesInRegistry());
@@ -587,14 +592,66 @@ TEST_F(EntriesE2E, DoubleClickOnTheLabelOpensTheFileDialog) {
     ExpectNoMessageBox();
 }
 
+// A VERSION.dll planted beside the program is never loaded for the program where the loader
+// looks for DLLs as Windows does (the test runs with version=n,b, which prefers a native
+// version.dll and searches the program's folder first): the version calls, which run for the
+// dropped tool, load the system's own.
+TEST_F(EntriesE2E, APlantedVersionDllIsNotLoaded) {
+    char temporary[MAX_PATH] = {};
+    ::GetTempPathA(sizeof temporary, temporary);
+    const std::string folder = std::string(temporary) + "ventrix-planted";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string exe = TemporaryFile("ventrix-planted\\Ventrix.exe");
+    const std::string dll = TemporaryFile("ventrix-planted\\VERSION.dll");
+    const std::string marker = TemporaryFile("ventrix-planted\\planted-version-loaded");
+    ASSERT_TRUE(::CopyFileA(programPath.c_str(), exe.c_str(), FALSE)) << exe;
+    ASSERT_TRUE(::CopyFileA(plantedDllPath.c_str(), dll.c_str(), FALSE)) << dll;
+
+    char overrides[512] = {};
+    ::GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
+    ASSERT_NE(nullptr, std::strstr(overrides, "version=n,b"))
+        << "run with WINEDLLOVERRIDES holding version=n,b";
+    ASSERT_NO_FATAL_FAILURE(Start(exe, folder.c_str()));
+
+    ASSERT_NO_FATAL_FAILURE(Drop({zhToolPath}));
+    HWND names = WaitForNameWindow();
+    ASSERT_NE(nullptr, names);
+    EXPECT_EQ((std::vector<std::string>{"极速截图工具", "极速截图", "zh_tool"}),
+              ListTexts(::GetDlgItem(names, kCandidateListId)))
+        << "the names of the version resource";
+    Click(names, kButtonCancelId);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(names); }));
+    // Wine's own win32u imports version.dll and takes the planted one under this search order,
+    // which Windows' system DLLs do not: a known difference. Nothing of the program may.
+    std::string importers;
+    if (std::FILE* file = std::fopen(marker.c_str(), "rb")) {
+        char line[MAX_PATH + 2];
+        while (std::fgets(line, sizeof line, file) != nullptr) {
+            std::string name(line);
+            name.erase(name.find_last_not_of("\r\n") + 1);
+            if (_strnicmp(name.c_str(), "C:\\windows\\system32\\", 20) != 0) {
+                importers += name + " ";
+            }
+        }
+        std::fclose(file);
+    }
+    EXPECT_EQ("", importers) << "the planted VERSION.dll was loaded for these modules";
+    program.End(kExitTimeoutMs);
+    ::DeleteFileA(exe.c_str());
+    ::DeleteFileA(dll.c_str());
+    ::DeleteFileA(marker.c_str());
+    ::RemoveDirectoryA(folder.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc > 3) {
+    if (argc > 4) {
         programPath = WindowsPath(argv[1]);
         zhToolPath = WindowsPath(argv[2]);
         enToolPath = WindowsPath(argv[3]);
+        plantedDllPath = WindowsPath(argv[4]);
     }
     return RUN_ALL_TESTS();
 }

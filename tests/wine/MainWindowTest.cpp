@@ -15,6 +15,7 @@
 
 #include "common/Texts.h"
 #include "platform/Window.h"
+#include "platform/win32/FormData.h"
 #include "tests/wine/support/ProgramDriver.h"
 #include "ui/MainWindow.h"
 
@@ -273,6 +274,39 @@ TEST_F(MainWindowE2E, EscInAnyControlEndsProgramWithCodeZero) {
         PressEscape(::GetDlgItem(window, id));
         ASSERT_NO_FATAL_FAILURE(DeclineBackupOnClose());
         ExpectEndsWithCodeZero();
+    }
+}
+
+// What the test form answers to WM_CREATE: 0 goes on, -1 makes the creation fail.
+platform::LResult formCreateAnswer = 0;
+
+platform::LResult VENTRIX_CALLBACK TestFormProc(platform::WindowHandle window,
+                                                platform::MessageId message,
+                                                platform::WParam wParam, platform::LParam lParam) {
+    if (message == WM_CREATE) {
+        return formCreateAnswer;
+    }
+    return platform::DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A form whose creation fails after the window took its record (its procedure refuses
+// WM_CREATE) frees that record once, and a form that is made and destroyed frees it too.
+TEST(Form, ItsRecordIsFreedOnceOnEveryPath) {
+    struct Case {
+        const char* label;
+        platform::LResult onCreate;
+    };
+    for (const Case& c : {Case{"made", 0}, Case{"refused in WM_CREATE", -1}}) {
+        formCreateAnswer = c.onCreate;
+        int before = platform::win32::formDataAlive;
+        platform::WindowHandle form =
+            platform::CreateForm(kMainWindowLayout, 0, 0, nullptr, TestFormProc);
+        EXPECT_EQ(c.onCreate == 0, form != nullptr) << c.label;
+        if (form != nullptr) {
+            EXPECT_EQ(before + 1, platform::win32::formDataAlive) << c.label;
+            platform::DestroyWindow(form);
+        }
+        EXPECT_EQ(before, platform::win32::formDataAlive) << c.label;
     }
 }
 
