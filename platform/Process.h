@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// GetModuleFileNameA of the program's own module, into a buffer of `size` characters; the
-// length copied, 0 on failure.
+// GetModuleFileNameA of the program's own module, into a buffer of `size` bytes; the length
+// copied, 0 on failure, and `size` when the name was cut to fit.
 std::uint32_t GetModuleFileNameA(char* buffer, std::uint32_t size);
 bool SetCurrentDirectoryA(const char* path);
 // The process's whole command line.

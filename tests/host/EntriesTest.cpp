@@ -10,8 +10,10 @@
 
 #include "app/Globals.h"
 #include "app/Program.h"
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "intake/VersionInfo.h"
+#include "platform/CodePage.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "support/Sandbox.h"
@@ -469,9 +471,10 @@ TEST_F(Entries, CandidatesFromTheVersionResource) {
         std::vector<std::string> candidates;
     };
     const std::string path = "C:\\Apps\\tool.exe";
+    const bool utf8 = text::ActiveCodePage() == platform::kCodePageUtf8;
     std::string longText;
     for (int i = 0; i < 150; ++i) {
-        longText += "长";  // 300 bytes
+        longText += "长";  // 300 bytes in code page 936, 450 in UTF-8
     }
     for (const Case& c : {
              Case{"the same text twice",
@@ -487,10 +490,18 @@ TEST_F(Entries, CandidatesFromTheVersionResource) {
                   host::BuildVersionBlock({{0x0409, 0x04B0}},
                                           {{"080404b0", {{"ProductName", "X"}}}}),
                   {"tool"}},
-             Case{"texts longer than 255 bytes are cut between characters",
+             // In code page 936 a field keeps 255 bytes; in UTF-8 every text of up to 255
+             // characters, which this one is.
+             Case{"long texts are cut between characters, where they are cut",
                   host::BuildVersionBlock({{0x0804, 0x03A8}},
                                           {{"080403a8", {{"FileDescription", longText}}}}),
-                  {longText.substr(0, 254), "tool"}},
+                  {utf8 ? longText : longText.substr(0, 254), "tool"}},
+             Case{"in UTF-8, a text of more than 255 characters keeps 255",
+                  host::BuildVersionBlock(
+                      {{0x0804, 0x04B0}},
+                      {{"080404b0", {{"FileDescription", longText + longText}}}}),
+                  {utf8 ? (longText + longText).substr(0, 255 * 3) : longText.substr(0, 254),
+                   "tool"}},
              Case{"no version resource", "", {"tool"}},
          }) {
         host::ResetPlatform();

@@ -272,7 +272,7 @@ class BackupE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(programPath.empty()) << "usage: backup_wine_tests PATH-OF-Ventrix.exe";
-        ASSERT_EQ(936u, ::GetACP()) << "the program's texts are code page 936";
+        ASSERT_EQ(static_cast<UINT>(CP_UTF8), ::GetACP()) << "this program's texts are UTF-8";
         ASSERT_FALSE(KeyExists(kHostileSub, HKEY_CURRENT_USER)) << "left over from an earlier run";
         shellExisted = KeyExists(kShellSub);
         if (shellExisted) {

@@ -141,7 +141,7 @@ std::string ControlText(HWND control) {
 
 // --- Shell links ---
 
-// Writes a shell link at `linkPath` (code page 936) to `target`, with arguments.
+// Writes a shell link at `linkPath` to `target`, with arguments.
 HRESULT WriteShortcut(const std::string& linkPath, const std::string& target) {
     IShellLinkA* link = nullptr;
     HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
@@ -190,7 +190,7 @@ class EntriesE2E : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(programPath.empty() || zhToolPath.empty() || enToolPath.empty())
             << "usage: entries_tests PATH-OF-Ventrix.exe PATH-OF-zh_tool.exe PATH-OF-en_tool.exe";
-        ASSERT_EQ(936u, ::GetACP()) << "the program's texts are code page 936";
+        ASSERT_EQ(static_cast<UINT>(CP_UTF8), ::GetACP()) << "this program's texts are UTF-8";
         ASSERT_FALSE(KeyExists(kCascadeSub))
             << "the cascade is there already; a case would remove it";
         for (const char* name : kEntryNames) {
@@ -468,7 +468,7 @@ TEST_F(EntriesE2E, UseWritesTheEntryAtTheLevelChosen) {
     EXPECT_EQ("", ValueText(kCascadeShellSub, ""));
     EXPECT_EQ((std::vector<std::string>{"Sample Tool"}), Subkeys(kCascadeShellSub));
 
-    // Both entries as reg.exe lists them (in code page 936): the key, then its command key,
+    // Both entries as reg.exe lists them (in its code page, 936): the key, then its command key,
     // each value as "name    REG_SZ    data" (the default value's name is translated).
     struct Listing {
         std::string name;
@@ -480,8 +480,9 @@ TEST_F(EntriesE2E, UseWritesTheEntryAtTheLevelChosen) {
         const std::string key = (l.secondLevel ? kCascadeShellSub : kShellSub) + "\\" + l.name;
         SCOPED_TRACE(key);
         DWORD exitCode = 1;
-        std::string output =
-            RunAndRead("C:\\windows\\system32\\reg.exe query \"HKLM\\" + key + "\" /s", exitCode);
+        std::string output = driver::Recode(
+            RunAndRead("C:\\windows\\system32\\reg.exe query \"HKLM\\" + key + "\" /s", exitCode),
+            936);
         EXPECT_EQ(0u, exitCode) << output;
         auto has = [&](const std::string& piece) {
             return output.find(piece) != std::string::npos;

@@ -62,7 +62,7 @@ class MainWindowE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(programPath.empty()) << "usage: main_window_tests PATH-OF-Ventrix.exe";
-        ASSERT_EQ(936u, ::GetACP()) << "the program's texts are code page 936";
+        ASSERT_EQ(static_cast<UINT>(CP_UTF8), ::GetACP()) << "this program's texts are UTF-8";
         for (const char* name : kFirstLevel) {
             ASSERT_FALSE(KeyExists(std::string(kShellSub) + "\\" + name))
                 << "the entry is there already; this case would remove it";

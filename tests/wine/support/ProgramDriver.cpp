@@ -6,8 +6,9 @@
 namespace driver {
 namespace {
 
-// Code page 936: the program's texts.
-constexpr UINT kCodePage = 936;
+// UTF-8: the test programs' literals (their manifest makes it their ANSI code page too) and the
+// system's texts as written in their source.
+constexpr UINT kCodePage = CP_UTF8;
 
 struct WindowSearch {
     DWORD processId;
@@ -49,6 +50,15 @@ std::string WindowsPath(std::string path) {
         }
     }
     return "Z:" + path;
+}
+
+std::string Recode(const std::string& text, UINT codePage) {
+    int size =
+        ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          size);
+    return Narrow(wide);
 }
 
 std::wstring Wide(const std::string& text) {

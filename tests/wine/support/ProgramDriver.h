@@ -25,10 +25,12 @@ inline constexpr int kMessageTextId = 0xFFFF;
 // Wine) is reached through drive Z:, which Wine maps to "/".
 std::string WindowsPath(std::string path);
 
-// Code page 936 text to UTF-16 and back.
+// UTF-8 text to UTF-16 and back.
 std::wstring Wide(const std::string& text);
 std::string Narrow(const wchar_t* wide, int length);
 std::string Narrow(const std::wstring& wide);
+// Text in `codePage` (a program's output in its own code page, say) as UTF-8.
+std::string Recode(const std::string& text, UINT codePage);
 
 // Polls `condition` every `pollMs` until it holds or `timeoutMs` have passed; tells whether it
 // held.
@@ -78,7 +80,7 @@ class Program {
 
 // --- Windows of another process ---
 
-// The window's title, read as UTF-16 and given in code page 936.
+// The window's title, read as UTF-16 and given in UTF-8.
 std::string WindowText(HWND window);
 
 // A visible top-level window of the process with the class `className` and the title `title`
@@ -115,7 +117,7 @@ struct Box {
     std::string text;
 };
 
-// The text of a message box (the 8-bit message is answered in code page 936).
+// The text of a message box, read as UTF-16 and given in UTF-8.
 std::string BoxText(HWND dialog);
 
 // The program's message box once it shows, looked for every `pollMs`, read once its text is
