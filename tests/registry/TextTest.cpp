@@ -1,9 +1,13 @@
 // Backslash search and the key and value path texts built on it.
 #include <gtest/gtest.h>
 
+#include <codecvt>
+#include <locale>
+#include <string>
 #include <vector>
 
 #include "common/Text.h"
+#include "common/Texts.h"
 #include "platform/CodePage.h"
 #include "registry/Paths.h"
 
@@ -134,3 +138,30 @@ TEST(RootCodes, FiveRootsAndNothingElse) {
 }
 
 }  // namespace
+
+// Every shown text, in the active code page, is exactly what the platform makes of its UTF-8
+// source: in code page 936 the compiler's table matches the platform's, and no text is cut.
+TEST(ShownTexts, AreTheSourceInTheActiveCodePage) {
+    struct Source {
+        const char* encoded;
+        std::string utf8;
+    };
+#define VENTRIX_TEXT_SOURCE(name, literal) \
+    Source{texts::name, std::string(u8##literal, sizeof(u8##literal))},
+    const Source sources[] = {VENTRIX_SHOWN_TEXTS(VENTRIX_TEXT_SOURCE)};
+#undef VENTRIX_TEXT_SOURCE
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    std::wstring_convert<std::codecvt_utf8_utf16<char16_t>, char16_t> utf16;
+#pragma GCC diagnostic pop
+    for (const Source& source : sources) {
+        // Each text up to its end; the open-file filter holds zeros of its own.
+        std::u16string wide =
+            utf16.from_bytes(source.utf8.data(), source.utf8.data() + source.utf8.size());
+        auto length = static_cast<int>(wide.size());
+        int size = platform::WideCharToMultiByte(wide.data(), length, nullptr, 0);
+        std::string expected(static_cast<std::size_t>(size), '\0');
+        platform::WideCharToMultiByte(wide.data(), length, expected.data(), size);
+        EXPECT_EQ(expected, std::string(source.encoded, expected.size())) << source.utf8;
+    }
+}
