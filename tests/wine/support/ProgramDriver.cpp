@@ -170,9 +170,9 @@ std::vector<std::string> ListTexts(HWND list) {
 // --- Message boxes ---
 
 std::string BoxText(HWND dialog) {
-    char text[1024] = {};
-    UINT length = ::GetDlgItemTextA(dialog, kMessageTextId, text, sizeof text);
-    return std::string(text, length);
+    wchar_t text[2048] = {};
+    UINT length = ::GetDlgItemTextW(dialog, kMessageTextId, text, 2048);
+    return Narrow(text, static_cast<int>(length));
 }
 
 Box AwaitBox(const Program& program, DWORD timeoutMs, DWORD pollMs) {
