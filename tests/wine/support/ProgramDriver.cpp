@@ -203,7 +203,7 @@ void Key::Close() {
 
 LONG Key::Open(const std::string& sub, REGSAM access, HKEY root) {
     Close();
-    LONG status = ::RegOpenKeyExA(root, sub.c_str(), 0, access, &key_);
+    LONG status = ::RegOpenKeyExW(root, Wide(sub).c_str(), 0, access, &key_);
     if (status != ERROR_SUCCESS) {
         key_ = nullptr;
     }
@@ -212,7 +212,7 @@ LONG Key::Open(const std::string& sub, REGSAM access, HKEY root) {
 
 LONG Key::Create(const std::string& sub, HKEY root) {
     Close();
-    LONG status = ::RegCreateKeyExA(root, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+    LONG status = ::RegCreateKeyExW(root, Wide(sub).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                     &key_, nullptr);
     if (status != ERROR_SUCCESS) {
         key_ = nullptr;
@@ -231,18 +231,19 @@ std::vector<std::string> Subkeys(const std::string& sub, HKEY root, LONG* end) {
     if (key.Open(sub, KEY_READ, root) != ERROR_SUCCESS) {
         return names;
     }
-    char name[512];
+    // Room for the longest name Wine takes (256 UTF-16 characters) and its zero.
+    wchar_t name[258];
     for (DWORD index = 0;; ++index) {
-        DWORD size = sizeof name;
+        DWORD size = 258;
         LONG status =
-            ::RegEnumKeyExA(key.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
+            ::RegEnumKeyExW(key.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
         if (status != ERROR_SUCCESS) {
             if (end != nullptr) {
                 *end = status;
             }
             return names;
         }
-        names.emplace_back(name, size);
+        names.push_back(Narrow(name, static_cast<int>(size)));
     }
 }
 

@@ -125,6 +125,10 @@ std::string BoxText(HWND dialog);
 Box AwaitBox(const Program& program, DWORD timeoutMs = kWaitMs, DWORD pollMs = 20);
 
 // --- The registry ---
+//
+// Keys are opened and listed through the UTF-16 calls: what the tests read is what the registry
+// holds, with no 8-bit conversion in between, and a path longer than the 8-bit calls take (260
+// UTF-16 characters in all) opens as well. Names and paths are given and returned in UTF-8.
 
 // Owner of one open key, closed when the owner goes.
 class Key {
@@ -134,7 +138,8 @@ class Key {
     Key& operator=(const Key&) = delete;
     ~Key() { Close(); }
 
-    // RegOpenKeyExA / RegCreateKeyExA (every missing level is made); their error code.
+    // RegOpenKeyExW / RegCreateKeyExW (every missing level is made) of `sub` below `root`,
+    // which may be another open key; their error code.
     LONG Open(const std::string& sub, REGSAM access = KEY_READ, HKEY root = HKEY_LOCAL_MACHINE);
     LONG Create(const std::string& sub, HKEY root = HKEY_LOCAL_MACHINE);
 
@@ -148,7 +153,8 @@ class Key {
 
 bool KeyExists(const std::string& sub, HKEY root = HKEY_LOCAL_MACHINE);
 
-// The names of the key's direct subkeys in enumeration order; none when it does not open.
+// The names of the key's direct subkeys in enumeration order, read by RegEnumKeyExW; none
+// when it does not open.
 // When it opens, `end` (if given) receives the code that ended the enumeration:
 // ERROR_NO_MORE_ITEMS once every name is read.
 std::vector<std::string> Subkeys(const std::string& sub, HKEY root = HKEY_LOCAL_MACHINE,
