@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/Globals.h"
 #include "common/Text.h"
@@ -10,12 +11,31 @@
 
 namespace {
 
+// A path of 32,767 UTF-16 characters (the longest Windows knows) in UTF-8.
+constexpr std::uint32_t kLongestModulePathBytes = 3 * 32768;
+
 bool cleanedUp = false;
 bool loopStarted = false;
 int openWindows = 0;
 
 void ExitCleanupAtExit() {
     ExitCleanup();
+}
+
+// The program's own file name, whatever its length: the buffer grows until the name fits.
+std::string ModuleFileName() {
+    std::vector<char> buffer(260);
+    for (;;) {
+        auto size = static_cast<std::uint32_t>(buffer.size());
+        std::uint32_t length = platform::GetModuleFileNameA(buffer.data(), size);
+        if (length + 1 < size) {
+            return std::string(buffer.data(), length);
+        }
+        if (size >= kLongestModulePathBytes) {
+            return std::string();
+        }
+        buffer.resize(2 * buffer.size());
+    }
 }
 
 }  // namespace
@@ -36,10 +56,9 @@ int RunProgram() {
     loopStarted = false;
     openWindows = 0;
 
+    text::UseActiveCodePage();
     platform::OleInitialize();
-    char modulePath[260] = {};
-    std::uint32_t length = platform::GetModuleFileNameA(modulePath, sizeof modulePath);
-    SplitModulePath(std::string(modulePath, length), runDirectory, executableName);
+    SplitModulePath(ModuleFileName(), runDirectory, executableName);
     // With its backslash a drive's root stays the root ("C:" alone names the drive's
     // current folder).
     platform::SetCurrentDirectoryA((runDirectory + "\\").c_str());

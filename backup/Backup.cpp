@@ -1,6 +1,7 @@
 #include "backup/Backup.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "app/Globals.h"
 #include "backup/BackupFile.h"
@@ -23,12 +24,18 @@ std::string BackupFilePath() {
 }
 
 std::string RegistryEditorPath() {
-    char directory[260] = {};
-    std::uint32_t length = platform::GetSystemWindowsDirectoryA(directory, sizeof directory);
-    if (length == 0 || length >= sizeof directory) {
+    // Asked for its size first: in UTF-8 a folder of MAX_PATH characters takes up to three
+    // times as many bytes. A folder that does not fit even then names no editor.
+    std::uint32_t size = platform::GetSystemWindowsDirectoryA(nullptr, 0);
+    if (size == 0) {
         return std::string();
     }
-    return std::string(directory, length) + texts::kRegistryEditor;
+    std::vector<char> directory(size + 1, '\0');
+    std::uint32_t length = platform::GetSystemWindowsDirectoryA(directory.data(), size + 1);
+    if (length == 0 || length > size) {
+        return std::string();
+    }
+    return std::string(directory.data(), length) + texts::kRegistryEditor;
 }
 
 int RunAndWait(const std::string& application, const std::string& commandLine) {

@@ -44,7 +44,7 @@ void AddEntry(HKEY parent, const std::string& name) {
 
 std::string Numbered(const char* prefix, int index) {
     char name[64];
-    std::snprintf(name, sizeof name, "%s%05d", prefix, index);
+    std::snprintf(name, sizeof name, "%s%05d", Ansi(prefix).c_str(), index);
     return name;
 }
 
@@ -56,6 +56,16 @@ void EnsureCascade() {
 }
 
 }  // namespace
+
+std::string Ansi(const char* utf8) {
+    int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+    int size = ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), size, nullptr, nullptr);
+    return ansi.c_str();
+}
 
 void ClearShellKey() {
     LONG status = ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kShellSub);
@@ -134,7 +144,8 @@ HKEY OpenMachineKey(const char* sub) {
 }
 
 void EnumerateNames(HKEY key, std::vector<std::string>& names) {
-    char name[520];
+    // The longest key name, 256 UTF-16 characters as Wine takes them, in UTF-8.
+    char name[3 * 256 + 1];
     for (DWORD index = 0; ::RegEnumKeyA(key, index, name, sizeof name) == ERROR_SUCCESS; ++index) {
         names.emplace_back(name);
     }

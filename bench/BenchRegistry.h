@@ -13,6 +13,9 @@ inline constexpr char kShellSub[] = "SOFTWARE\\Classes\\Directory\\Background\\s
 inline constexpr char kCascadeShellSub[] =
     "SOFTWARE\\Classes\\Directory\\Background\\shell\\ShortCut\\shell";
 
+// A UTF-8 text (this source's literals) in the process's ANSI code page.
+std::string Ansi(const char* utf8);
+
 // Removes the shell key with everything below it and forgets what was seeded.
 void ClearShellKey();
 

@@ -4,11 +4,12 @@
 // table; progress goes to stderr.
 //
 // usage: ventrix_bench --ventrix EXE --bare EXE --bare-dlls EXE --bare-controls EXE
-//                      [--exe32 EXE] [--runs N] [--quick] [--start-only]
+//                      [--exe32 EXE] [--runs N] [--quick] [--start-only | --refresh-only]
 // --bare is the empty window, --bare-dlls the same after loading the program's DLLs,
 // --bare-controls that with the main window's controls and listed names. EXE paths may
 // be Unix paths; they are reached through drive Z:. --quick lists 5,000 entries at most, for trying
-// the benchmark out; --start-only measures the starts alone.
+// the benchmark out; --start-only measures the starts alone, --refresh-only the refresh of
+// 10,000 entries alone (in the code page this benchmark's manifest gives it).
 #include <windows.h>
 
 #include <cstdarg>
@@ -25,6 +26,7 @@
 #include "bench/BenchProcess.h"
 #include "bench/BenchRegistry.h"
 #include "bench/BenchTable.h"
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "menu/Delete.h"
 #include "menu/MenuList.h"
@@ -58,6 +60,7 @@ struct Options {
     int runs = 7;
     bool quick = false;
     bool startOnly = false;
+    bool refreshOnly = false;
 };
 
 Options options;
@@ -104,6 +107,8 @@ Options ParseOptions(int argc, char** argv) {
             parsed.quick = true;
         } else if (name == "--start-only") {
             parsed.startOnly = true;
+        } else if (name == "--refresh-only") {
+            parsed.refreshOnly = true;
         } else {
             Fail("unknown argument %s", argv[i]);
         }
@@ -113,7 +118,7 @@ Options ParseOptions(int argc, char** argv) {
         Fail(
             "usage: ventrix_bench --ventrix EXE --bare EXE --bare-dlls EXE --bare-controls EXE "
             "[--exe32 EXE] "
-            "[--runs N >= 5] [--quick] [--start-only]");
+            "[--runs N >= 5] [--quick] [--start-only | --refresh-only]");
     }
     return parsed;
 }
@@ -311,6 +316,7 @@ void MeasureWindowCreation() {
 // The globals as RunProgram sets them up, then the main window: created, elevated under
 // Wine, filled and shown.
 void StartProgramHere() {
+    text::UseActiveCodePage();
     platform::OleInitialize();
     char modulePath[MAX_PATH] = {};
     DWORD length = ::GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
@@ -343,8 +349,9 @@ int ListCount(HWND list) {
 // ---- 2. Delete ----------------------------------------------------------------------------
 
 void MeasureDelete() {
-    const std::string entryPath = std::string(texts::kShellKeyPath) + "\\" + kTreeEntry;
-    const std::string entrySub = std::string(bench::kShellSub) + "\\" + kTreeEntry;
+    const std::string treeEntry = bench::Ansi(kTreeEntry);
+    const std::string entryPath = std::string(texts::kShellKeyPath) + "\\" + treeEntry;
+    const std::string entrySub = std::string(bench::kShellSub) + "\\" + treeEntry;
     const int keys = kTreeFanOut * kTreeFanOut;
     Samples program;
     Samples deleteTree;
@@ -353,13 +360,13 @@ void MeasureDelete() {
     for (int run = 0; run < options.runs; ++run) {
         for (int turn = 0; turn < 3; ++turn) {
             int variant = (run + turn) % 3;
-            bench::BuildTree(kTreeEntry, kTreeFanOut);
+            bench::BuildTree(treeEntry, kTreeFanOut);
             double elapsed = 0;
             if (variant == 0) {
                 RefreshMenuList();
                 HWND list = EntryListWindow();
                 LRESULT index = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                               reinterpret_cast<LPARAM>(kTreeEntry));
+                                               reinterpret_cast<LPARAM>(treeEntry.c_str()));
                 if (index < 0) {
                     Fail("the tree's entry is not listed");
                 }
@@ -394,17 +401,16 @@ void MeasureDelete() {
                 });
                 ownTree.Add(elapsed);
             }
-            if (bench::ShellEntryExists(kTreeEntry)) {
+            if (bench::ShellEntryExists(treeEntry)) {
                 Fail("the tree's entry is still there after variant %d", variant);
             }
         }
         PumpMessages();
         ForgetBoxes();
-        boxes.Add(bench::TimeMs([] {
-            AskOkCancel(std::string(texts::kDeleteQuestionPrefix) + kTreeEntry +
+        boxes.Add(bench::TimeMs([&] {
+            AskOkCancel(std::string(texts::kDeleteQuestionPrefix) + treeEntry +
                         texts::kDeleteQuestionSuffix);
-            ShowInformation(std::string(texts::kDeletedPrefix) + kTreeEntry +
-                            texts::kDeletedSuffix);
+            ShowInformation(std::string(texts::kDeletedPrefix) + treeEntry + texts::kDeletedSuffix);
         }));
         Progress(
             "delete: run %d: DeleteMenuEntry %.0f ms, RegDeleteTreeA %.0f ms, "
@@ -685,6 +691,22 @@ int main(int argc, char** argv) {
     const int middle = options.quick ? 2000 : 10000;
     const int large = options.quick ? 5000 : 50000;
 
+    if (options.refreshOnly) {
+        StartProgramHere();
+        bench::SeedSecondLevel(kSecondLevelEntries);
+        HWND bareList = CreateBareList();
+        RefreshFigures atMiddle = MeasureRefresh(middle, bareList);
+        table.AddSection("refresh in code page " + std::to_string(::GetACP()) + ", + " +
+                         std::to_string(kSecondLevelEntries) + " second-level entries");
+        table.Add("refresh, " + Thousands(middle) + " first-level entries", atMiddle.refresh,
+                  &atMiddle.floor, Unit::Milliseconds, bench::AtMostTimesFloor(1.25));
+        table.Add("  floor: RegEnumKeyA loops + bare list box fill", atMiddle.floor, nullptr,
+                  Unit::Milliseconds);
+        table.Print(stdout);
+        std::fflush(stdout);
+        ::UnhookWindowsHookEx(boxHook);
+        ::ExitProcess(0);
+    }
     MeasureStart();
     if (options.startOnly) {
         StartProgramHere();
@@ -702,7 +724,8 @@ int main(int argc, char** argv) {
     RefreshFigures atSmall = MeasureRefresh(small, bareList);
     RefreshFigures atMiddle = MeasureRefresh(middle, bareList);
 
-    table.AddSection("refresh: RefreshMenuList on the shown main window, + " +
+    table.AddSection("refresh in code page " + std::to_string(::GetACP()) +
+                     ": RefreshMenuList on the shown main window, + " +
                      std::to_string(kSecondLevelEntries) + " second-level entries");
     table.Add("refresh, " + Thousands(middle) + " first-level entries", atMiddle.refresh,
               &atMiddle.floor, Unit::Milliseconds, bench::AtMostTimesFloor(1.25));

@@ -1,15 +1,39 @@
 #include "common/Text.h"
 
+#include "common/Texts.h"
+#include "platform/CodePage.h"
+
 namespace text {
 namespace {
+
+std::uint32_t activeCodePage = platform::kCodePage936;
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+std::size_t Utf8Width(const std::string& text, std::size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t width = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 1;
+    if (at + width > text.size()) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < width; ++i) {
+        if (!IsContinuation(static_cast<unsigned char>(text[at + i]))) {
+            return 1;
+        }
+    }
+    return width;
+}
 
 // Calls `visit(position)` for every backslash character of `path`, in order.
 template <typename Visit>
 void ForEachBackslash(const std::string& path, Visit visit) {
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (IsLeadByte(path[i])) {
-            ++i;
-        } else if (path[i] == '\\') {
+    for (std::size_t i = 0; i < path.size(); i += CharacterWidth(path, i)) {
+        if (path[i] == '\\') {
             visit(i);
         }
     }
@@ -20,6 +44,26 @@ char Lower(char c) {
 }
 
 }  // namespace
+
+void UseCodePage(std::uint32_t codePage) {
+    activeCodePage = codePage;
+    texts::Encode(codePage);
+}
+
+void UseActiveCodePage() {
+    UseCodePage(platform::GetACP());
+}
+
+std::uint32_t ActiveCodePage() {
+    return activeCodePage;
+}
+
+std::size_t CharacterWidth(const std::string& text, std::size_t at) {
+    if (activeCodePage == platform::kCodePageUtf8) {
+        return Utf8Width(text, at);
+    }
+    return static_cast<unsigned char>(text[at]) >= 0x80 && at + 1 < text.size() ? 2 : 1;
+}
 
 std::size_t FirstBackslash(const std::string& path) {
     std::size_t first = std::string::npos;
@@ -38,20 +82,31 @@ std::size_t LastBackslash(const std::string& path) {
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
+    return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
+}
+
+std::string LowerAscii(const std::string& text) {
+    std::string lower = text;
+    for (std::size_t i = 0; i < lower.size(); i += CharacterWidth(text, i)) {
+        lower[i] = Lower(lower[i]);
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (IsLeadByte(a[i])) {
-            if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1])) {
-                return false;
-            }
-            ++i;
-        } else if (Lower(a[i]) != Lower(b[i])) {
-            return false;
+    return lower;
+}
+
+std::string CutAtCharacter(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t width = CharacterWidth(text, i);
+        if (i + width > limit) {
+            break;
         }
+        i += width;
+        end = i;
     }
-    return true;
+    return text.substr(0, end);
 }
 
 }  // namespace text

@@ -1,25 +1,41 @@
-// Helpers over the system's texts: 8-bit strings in the ANSI code page (936), in which a
-// byte of 0x80 or above starts a two-byte character.
+// Helpers over the system's texts: 8-bit strings in the process's ANSI code page. In UTF-8 a
+// character takes one to four bytes, none of which can be mistaken for an ASCII character; in
+// code page 936 a byte of 0x80 or above starts a two-byte character whose second byte may look
+// like one (0x5C, a backslash).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace text {
 
-// True for a byte that starts a two-byte character.
-inline bool IsLeadByte(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
+// Makes the helpers below follow `codePage` (UTF-8 for 65001, the double-byte rule of code
+// page 936 for any other) and puts the shown texts into it (texts::Encode).
+void UseCodePage(std::uint32_t codePage);
+// The same for the process's own ANSI code page: the first step of every start.
+void UseActiveCodePage();
+// The code page the helpers follow.
+std::uint32_t ActiveCodePage();
+
+// How many bytes the character that starts at `at` (< text.size()) takes. A byte that starts
+// no valid character, or one cut short by the text's end, counts as one.
+std::size_t CharacterWidth(const std::string& text, std::size_t at);
 
 // Positions (0-based) of the first and last backslash of `path`, or npos. The scan starts at the
-// first byte and steps over the second byte of every two-byte character, so a second byte of
-// 0x5C is never taken for a backslash.
+// first byte and steps over whole characters, so a byte inside a character is never taken for
+// a backslash.
 std::size_t FirstBackslash(const std::string& path);
 std::size_t LastBackslash(const std::string& path);
 
-// Compares without regard to the case of ASCII letters; the two bytes of a two-byte
-// character must match exactly.
+// Compares without regard to the case of ASCII letters; every other character must match
+// exactly.
 bool EqualNoCase(const std::string& a, const std::string& b);
+
+// The text with the ASCII letters lower-cased; every other character stays as it is.
+std::string LowerAscii(const std::string& text);
+
+// The longest start of `text` of at most `limit` bytes that ends at a character boundary.
+std::string CutAtCharacter(const std::string& text, std::size_t limit);
 
 }  // namespace text

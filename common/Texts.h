@@ -1,42 +1,97 @@
-// The system's own texts, in one place. This file is UTF-8; the compiler stores every
-// narrow literal in code page 936 (-fexec-charset=GBK), the code page the system runs in.
+// The system's own texts, in one place. This file is UTF-8, the one source of every encoding:
+// the texts shown to the user start out in UTF-8, and text::UseCodePage puts them into the
+// process's ANSI code page at start-up. Where that is not UTF-8 (a Windows that ignores the
+// manifest's code page), they take the code page 936 bytes that the compiler made from this
+// same list (common/TextsCodePage936.cpp).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+// Every text shown to the user: X(name, UTF-8 literal).
+#define VENTRIX_SHOWN_TEXTS(X)                                                             \
+    /* The main window. */                                                                 \
+    X(kGroupInstall, "安装菜单")                                                           \
+    X(kLabelDrop, "拖拽文件到此处安装或双击手动添加")                                      \
+    X(kGroupManage, "管理菜单(双击删除-右键刷新)")                                         \
+    X(kButtonRepair, "修复图标")                                                           \
+    X(kLabelNote, "注意:ShortCut为主键,删除该键值将删除所有的子项.")                       \
+    X(kButtonBackup, "备份")                                                               \
+    X(kButtonRestore, "还原")                                                              \
+                                                                                           \
+    /* The caption of every message box. */                                                \
+    X(kMessageCaption, "信息：")                                                           \
+                                                                                           \
+    /* Installing, deleting and repairing entries. */                                      \
+    X(kInstallSucceeded, "添加成功！")                                                     \
+    X(kInstallFailed, "添加失败!可能需要管理员权限！")                                     \
+    X(kNameHasBackslash, "名称中不能含有“\\”！")                                           \
+    X(kDeleteQuestionPrefix, "确定要删除名为 ")                                            \
+    X(kDeleteQuestionSuffix, " 的项吗?")                                                   \
+    X(kDeletedPrefix, "删除名为 ")                                                         \
+    X(kDeletedSuffix, " 的项成功！")                                                       \
+    X(kDeleteFailedSuffix, " 的项失败！需要管理员权限！")                                  \
+    X(kRepairDone, "修复完成！")                                                           \
+    X(kCascadeText, "快捷")                                                                \
+                                                                                           \
+    /* Files dropped or chosen. */                                                         \
+    X(kNotAnExecutableSuffix, " 并非一个执行文件!")                                        \
+    /* The open-file dialog's filter: description and pattern, each with its zero, then an \
+       empty text ("可执行文件(*.exe)|*.exe" in the form). */                         \
+    X(kExecutableFilter, "可执行文件(*.exe)\0*.exe\0")                                     \
+                                                                                           \
+    /* Backup and restore. */                                                              \
+    X(kBackupDone, "备份完成！")                                                           \
+    X(kBackupFailed, "备份失败！可能需要管理员权限！")                                     \
+    X(kRestoreDone, "还原完成！")                                                          \
+    X(kRestoreFailed, "还原失败！可能需要管理员权限！")                                    \
+    X(kRestoreNoFile, "还原失败！找不到备份文件 Backup.reg！")                             \
+    X(kRestoreForeignKeys, "还原失败！备份文件含有菜单以外的注册表项！")                   \
+    X(kBackupBeforeClose, "关闭之前是否要备份一下,方便重装系统后快速恢复,要备份吗？")      \
+                                                                                           \
+    /* The name-choice window. */                                                          \
+    X(kNameChoiceTitle, "选择要使用的文件名")                                              \
+    X(kLabelFileName, "使用文件名:")                                                       \
+    X(kRadioFirstLevel, "一级菜单")                                                        \
+    X(kRadioSecondLevel, "二级菜单")                                                       \
+    X(kButtonUse, "使用")                                                                  \
+    X(kButtonCancel, "取消")                                                               \
+                                                                                           \
+    /* Labels of the registry value types, each followed by the type number in decimal. */ \
+    X(kTypeLabelNone, "REG_NONE - 字节集，值为：")                                         \
+    X(kTypeLabelString, "REG_SZ - 字符串值，值为：")                                       \
+    X(kTypeLabelExpandString, "REG_REG_EXPAND_SZ - 可扩充字符串值，值为：")                \
+    X(kTypeLabelBinary, "REG_BINARY - 二进制，值为：")                                     \
+    X(kTypeLabelDword, "REG_DWORD - DWORD，值为：")                                        \
+    X(kTypeLabelMultiString, "REG_MULTI_SZ - 多字符串值，值为：")
+
 namespace texts {
+
+// The shown texts, in the active code page. Each array has room for its UTF-8 form, the
+// longest of its encodings, and is written only by text::UseCodePage.
+#define VENTRIX_DECLARE_TEXT(name, literal) extern char name[];
+VENTRIX_SHOWN_TEXTS(VENTRIX_DECLARE_TEXT)
+#undef VENTRIX_DECLARE_TEXT
+
+// One encoding of one text: its bytes, terminating zero included.
+struct EncodedText {
+    const char* bytes;
+    std::size_t size;
+};
+
+// The shown texts in code page 936, in list order.
+extern const EncodedText kCodePage936Texts[];
+
+// Puts every shown text into `codePage`: UTF-8 for 65001, code page 936 for any other.
+void Encode(std::uint32_t codePage);
+
+// Texts that are ASCII, the same bytes in every code page.
 
 // The privilege enabled before an entry is written.
 inline constexpr char kDebugPrivilege[] = "SeDebugPrivilege";
 
-// The main window.
+// The main window's title.
 inline constexpr char kMainTitle[] = "Ventrix1.2";
-inline constexpr char kGroupInstall[] = "安装菜单";
-inline constexpr char kLabelDrop[] = "拖拽文件到此处安装或双击手动添加";
-inline constexpr char kGroupManage[] = "管理菜单(双击删除-右键刷新)";
-inline constexpr char kButtonRepair[] = "修复图标";
-inline constexpr char kLabelNote[] = "注意:ShortCut为主键,删除该键值将删除所有的子项.";
-inline constexpr char kButtonBackup[] = "备份";
-inline constexpr char kButtonRestore[] = "还原";
-
-// The caption of every message box.
-inline constexpr char kMessageCaption[] = "信息：";
-
-// Installing, deleting and repairing entries.
-inline constexpr char kInstallSucceeded[] = "添加成功！";
-inline constexpr char kInstallFailed[] = "添加失败!可能需要管理员权限！";
-inline constexpr char kNameHasBackslash[] = "名称中不能含有“\\”！";
-inline constexpr char kDeleteQuestionPrefix[] = "确定要删除名为 ";
-inline constexpr char kDeleteQuestionSuffix[] = " 的项吗?";
-inline constexpr char kDeletedPrefix[] = "删除名为 ";
-inline constexpr char kDeletedSuffix[] = " 的项成功！";
-inline constexpr char kDeleteFailedSuffix[] = " 的项失败！需要管理员权限！";
-inline constexpr char kRepairDone[] = "修复完成！";
-inline constexpr char kCascadeText[] = "快捷";
-
-// Files dropped or chosen.
-inline constexpr char kNotAnExecutableSuffix[] = " 并非一个执行文件!";
-// The open-file dialog's filter: description and pattern, each with its zero, then an empty
-// text ("可执行文件(*.exe)|*.exe" in the form).
-inline constexpr char kExecutableFilter[] = "可执行文件(*.exe)\0*.exe\0";
 
 // Backup and restore.
 inline constexpr char kBackupFileName[] = "\\Backup.reg";
@@ -46,22 +101,6 @@ inline constexpr char kExportCommandEnd[] =
     "\" HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Directory\\background\\shell";
 inline constexpr char kImportCommandStart[] = "Regedit /S  \"";
 inline constexpr char kImportCommandEnd[] = "\"";
-inline constexpr char kBackupDone[] = "备份完成！";
-inline constexpr char kBackupFailed[] = "备份失败！可能需要管理员权限！";
-inline constexpr char kRestoreDone[] = "还原完成！";
-inline constexpr char kRestoreFailed[] = "还原失败！可能需要管理员权限！";
-inline constexpr char kRestoreNoFile[] = "还原失败！找不到备份文件 Backup.reg！";
-inline constexpr char kRestoreForeignKeys[] = "还原失败！备份文件含有菜单以外的注册表项！";
-inline constexpr char kBackupBeforeClose[] =
-    "关闭之前是否要备份一下,方便重装系统后快速恢复,要备份吗？";
-
-// The name-choice window.
-inline constexpr char kNameChoiceTitle[] = "选择要使用的文件名";
-inline constexpr char kLabelFileName[] = "使用文件名:";
-inline constexpr char kRadioFirstLevel[] = "一级菜单";
-inline constexpr char kRadioSecondLevel[] = "二级菜单";
-inline constexpr char kButtonUse[] = "使用";
-inline constexpr char kButtonCancel[] = "取消";
 
 // The keys of the background menu: first-level entries below the shell key, second-level
 // entries below the cascade's shell key.
@@ -75,13 +114,5 @@ inline constexpr char kCascadeValuePath[] =
     "SOFTWARE\\Classes\\Directory\\Background\\shell\\ShortCut\\";
 inline constexpr char kCascadeShellValuePath[] =
     "SOFTWARE\\Classes\\Directory\\Background\\shell\\ShortCut\\shell\\";
-
-// Labels of the registry value types, each followed by the type number in decimal.
-inline constexpr char kTypeLabelNone[] = "REG_NONE - 字节集，值为：";
-inline constexpr char kTypeLabelString[] = "REG_SZ - 字符串值，值为：";
-inline constexpr char kTypeLabelExpandString[] = "REG_REG_EXPAND_SZ - 可扩充字符串值，值为：";
-inline constexpr char kTypeLabelBinary[] = "REG_BINARY - 二进制，值为：";
-inline constexpr char kTypeLabelDword[] = "REG_DWORD - DWORD，值为：";
-inline constexpr char kTypeLabelMultiString[] = "REG_MULTI_SZ - 多字符串值，值为：";
 
 }  // namespace texts

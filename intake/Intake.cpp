@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "intake/FileNames.h"
 #include "intake/Shortcut.h"
@@ -22,13 +23,13 @@ std::string lastChosenPath;
 
 // Offers one dropped file: a shortcut's target or the file itself, when it is an executable.
 void OfferDroppedFile(const std::string& name) {
-    if (LowerAscii(GetExtension(name)) == ".lnk") {
+    if (text::LowerAscii(GetExtension(name)) == ".lnk") {
         shortcutName = GetFileName(name, false);
         selectedPath = ResolveShortcutTarget(name);
     } else {
         selectedPath = name;
     }
-    if (LowerAscii(GetExtension(selectedPath)) != ".exe") {
+    if (text::LowerAscii(GetExtension(selectedPath)) != ".exe") {
         ShowInformation(GetFileName(selectedPath, true) + texts::kNotAnExecutableSuffix);
         // A refused shortcut's name must not be offered for the next file.
         shortcutName.clear();

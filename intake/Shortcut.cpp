@@ -1,5 +1,7 @@
 #include "intake/Shortcut.h"
 
+#include <vector>
+
 #include "platform/Shell.h"
 
 namespace {
@@ -17,7 +19,8 @@ class OwnedShellLink {
     platform::ShellLinkHandle link_;
 };
 
-constexpr int kMaxPath = 260;
+// Room for the longest target a shortcut holds (MAX_PATH UTF-16 characters, at most three bytes
+// each in UTF-8) and more: a target that fills the buffer may have been cut, and is refused.
 constexpr int kTargetBufferBytes = 1024;
 
 }  // namespace
@@ -27,16 +30,24 @@ std::string ResolveShortcutTarget(const std::string& shortcutPath) {
     if (link.Get() == nullptr) {
         return std::string();
     }
-    char16_t widePath[kMaxPath];
-    if (platform::MultiByteToWideChar(shortcutPath.c_str(), widePath, kMaxPath) == 0) {
+    int wideSize = platform::MultiByteToWideChar(shortcutPath.c_str(), nullptr, 0);
+    if (wideSize <= 0) {
         return std::string();
     }
-    if (!platform::LoadShellLink(link.Get(), widePath)) {
+    std::vector<char16_t> widePath(static_cast<std::size_t>(wideSize));
+    if (platform::MultiByteToWideChar(shortcutPath.c_str(), widePath.data(), wideSize) == 0) {
+        return std::string();
+    }
+    if (!platform::LoadShellLink(link.Get(), widePath.data())) {
         return std::string();
     }
     char target[kTargetBufferBytes] = {};
     if (!platform::GetShellLinkPath(link.Get(), target, sizeof target)) {
         return std::string();
     }
-    return std::string(target);
+    std::string path(target);
+    if (path.size() + 1 >= sizeof target) {
+        return std::string();
+    }
+    return path;
 }

@@ -6,30 +6,53 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "platform/CodePage.h"
 #include "platform/Version.h"
 
 namespace {
 
+// UTF-16 in the ANSI code page, sized by asking first.
+std::string ToAnsi(const std::u16string& wide) {
+    auto length = static_cast<int>(wide.size());
+    int size = platform::WideCharToMultiByte(wide.data(), length, nullptr, 0);
+    if (size <= 0) {
+        return std::string();
+    }
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    int written = platform::WideCharToMultiByte(wide.data(), length, ansi.data(), size);
+    ansi.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return ansi;
+}
+
 constexpr char kDefaultStringTable[] = "040904E4";
 constexpr std::uint32_t kLanguageNameBytes = 256;
 
-// A text value of the block, cut to the field's length; empty when the block lacks it. The
-// text ends at its zero (the length the platform reports counts characters, not bytes), and
-// never past the block.
+// A text value of the block in the ANSI code page, cut to the field's length; empty when the
+// block lacks it. It is read in UTF-16, as the block holds it, and converted whole: the 8-bit
+// query converts into a scratch part of the block, which in UTF-8 may be too small for a long
+// text and cut it. The text ends at its zero, and never past the block.
 std::string QueryText(const std::vector<unsigned char>& block, const std::string& subBlock) {
+    const std::u16string wideSubBlock(subBlock.begin(), subBlock.end());  // ASCII
     const void* value = nullptr;
     std::uint32_t length = 0;
-    if (!platform::VerQueryValueA(block.data(), subBlock.c_str(), &value, &length) ||
+    if (!platform::VerQueryValueW(block.data(), wideSubBlock.c_str(), &value, &length) ||
         value == nullptr) {
         return std::string();
     }
-    const char* text = static_cast<const char*>(value);
-    const char* end = reinterpret_cast<const char*>(block.data() + block.size());
-    if (text < reinterpret_cast<const char*>(block.data()) || text >= end) {
+    auto* start = static_cast<const unsigned char*>(value);
+    const unsigned char* end = block.data() + block.size();
+    if (start < block.data() || start >= end) {
         return std::string();
     }
-    return CutAtCharacter(std::string(text, strnlen(text, static_cast<std::size_t>(end - text))),
-                          kMaxVersionTextBytes);
+    std::u16string wide;
+    for (const unsigned char* at = start; at + 1 < end; at += 2) {
+        auto c = static_cast<char16_t>(at[0] | at[1] << 8);
+        if (c == 0) {
+            break;
+        }
+        wide += c;
+    }
+    return text::CutAtCharacter(ToAnsi(wide), MaxVersionTextBytes());
 }
 
 // Four lower-case hexadecimal digits, as "000%x" cut to its last four characters.
@@ -42,20 +65,9 @@ std::string Hex4(unsigned value) {
 
 }  // namespace
 
-std::string CutAtCharacter(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit) {
-        return text;
-    }
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t width = text::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
-        if (i + width > limit) {
-            break;
-        }
-        i += width;
-        end = i;
-    }
-    return text.substr(0, end);
+std::size_t MaxVersionTextBytes() {
+    constexpr std::size_t kMaxChars = 255;
+    return text::ActiveCodePage() == platform::kCodePageUtf8 ? 3 * kMaxChars : kMaxChars;
 }
 
 int ReadVersionInfo(const std::string& path, VersionInfo& info) {
@@ -87,7 +99,7 @@ int ReadVersionInfo(const std::string& path, VersionInfo& info) {
             platform::VerLanguageNameA(language, name, sizeof name);
             languages += (at == 0 ? "" : ", ") + std::string(name);
         }
-        info.languages = CutAtCharacter(languages, kMaxVersionTextBytes);
+        info.languages = text::CutAtCharacter(languages, MaxVersionTextBytes());
         unsigned language = entries[0] | entries[1] << 8;
         unsigned codePage = entries[2] | entries[3] << 8;
         table = Hex4(language) + Hex4(codePage);

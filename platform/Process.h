@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// GetModuleFileNameA of the program's own module, into a buffer of `size` characters; the
-// length copied, 0 on failure.
+// GetModuleFileNameA of the program's own module, into a buffer of `size` bytes; the length
+// copied, 0 on failure, and `size` when the name was cut to fit.
 std::uint32_t GetModuleFileNameA(char* buffer, std::uint32_t size);
 bool SetCurrentDirectoryA(const char* path);
 // The process's whole command line.
@@ -69,7 +69,8 @@ bool CreateProcessA(const char* application, const std::string& commandLine,
 // the user does reaches the handlers, whose guard drops it.
 void WaitForSingleObject(ProcessHandle handle);
 // The system's Windows folder, never the per-user one that GetWindowsDirectoryA gives a program
-// on a terminal server; its length, 0 on failure.
+// on a terminal server; its length, 0 on failure, and with a buffer too small the size it needs,
+// its zero included.
 std::uint32_t GetSystemWindowsDirectoryA(char* buffer, std::uint32_t size);
 
 // Files: size and last write time (FILETIME as one number) of an existing file, and a whole

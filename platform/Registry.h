@@ -50,10 +50,12 @@ constexpr std::uint32_t kCreatedNewKey = 1;
 constexpr std::uint32_t kOpenedExistingKey = 2;
 
 // Longest key name component, in UTF-16 characters, and the most bytes such a name can
-// take in an ANSI code page of at most two bytes a character, terminating zero included.
-// Wine accepts one character more than documented, so the buffer allows for it.
+// take in the ANSI code page, terminating zero included: a UTF-16 character takes at most
+// three bytes in UTF-8 (a pair of surrogates takes four for the two). Wine accepts one
+// character more than documented, so the buffer allows for it.
 constexpr std::uint32_t kMaxKeyNameChars = 255;
-constexpr std::uint32_t kKeyNameBufferBytes = 2 * (kMaxKeyNameChars + 1) + 1;
+constexpr std::uint32_t kMostBytesPerChar = 3;
+constexpr std::uint32_t kKeyNameBufferBytes = kMostBytesPerChar * (kMaxKeyNameChars + 1) + 1;
 
 enum class Root { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
 

@@ -23,8 +23,9 @@ void DragFinish(DropHandle drop);
 const char* PathFindExtensionA(const char* path);
 const char* PathFindFileNameA(const char* path);
 
-// MultiByteToWideChar of a zero-terminated ANSI text (CP_ACP, MB_PRECOMPOSED) into `size`
-// UTF-16 code units, zero included; 0 when it does not fit.
+// MultiByteToWideChar of a zero-terminated ANSI text (CP_ACP; MB_PRECOMPOSED, except in UTF-8,
+// which takes no such flag) into `size` UTF-16 code units, zero included; 0 when it does not
+// fit. With `size` 0 (and no buffer), the number of code units needed.
 int MultiByteToWideChar(const char* text, char16_t* buffer, int size);
 
 // A shell link object (CLSID_ShellLink) with its IShellLinkA and IPersistFile interfaces.
@@ -34,7 +35,8 @@ using ShellLinkHandle = ShellLinkObject*;
 ShellLinkHandle CreateShellLink();
 // IPersistFile::Load with STGM_READ.
 bool LoadShellLink(ShellLinkHandle link, const char16_t* path);
-// IShellLinkA::GetPath with SLGP_UNCPRIORITY and no find data.
+// IShellLinkA::GetPath with SLGP_UNCPRIORITY and no find data. A target longer than the buffer
+// is cut to fit.
 bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size);
 // Releases both interfaces.
 void ReleaseShellLink(ShellLinkHandle link);

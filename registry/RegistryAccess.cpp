@@ -7,8 +7,11 @@
 
 namespace {
 
-// The value-name buffer of the value enumerations.
-constexpr std::uint32_t kValueNameBufferBytes = 256;
+// The value-name buffer of the value enumerations: room for the longest legal value name,
+// 16,383 UTF-16 characters, in the ANSI code page.
+constexpr std::uint32_t kMaxValueNameChars = 16383;
+constexpr std::uint32_t kValueNameBufferBytes =
+    platform::kMostBytesPerChar * kMaxValueNameChars + 1;
 
 // Access asked for by the root-code write: KEY_READ | KEY_WRITE.
 constexpr std::uint32_t kReadWrite = platform::kKeyRead | platform::kKeyWrite;
@@ -106,14 +109,15 @@ int RegistryAccess::EnumValues(const std::string& keyPath, std::vector<std::stri
     }
     std::uint32_t count = 0;
     if (platform::RegQueryInfoKeyA(key.Get(), nullptr, &count) == platform::kErrorSuccess) {
+        std::vector<char> nameBuffer(kValueNameBufferBytes);
+        char* name = nameBuffer.data();
         for (std::uint32_t index = 0; index < count; ++index) {
-            char name[kValueNameBufferBytes];
-            std::uint32_t nameSize = sizeof name;
+            std::uint32_t nameSize = kValueNameBufferBytes;
             std::uint32_t type = 0;
             std::uint32_t size = 0;
             platform::RegEnumValueA(key.Get(), index, name, &nameSize, &type, nullptr, &size);
             Bytes buffer(size + 1, 0);
-            nameSize = sizeof name;
+            nameSize = kValueNameBufferBytes;
             size = static_cast<std::uint32_t>(buffer.size());
             if (platform::RegEnumValueA(key.Get(), index, name, &nameSize, &type, buffer.data(),
                                         &size) == platform::kErrorSuccess) {
@@ -130,9 +134,10 @@ std::string RegistryAccess::DescribeValueType(const std::string& keyPath,
                                               const std::string& valueName) const {
     OwnedKey key = OpenKey(keyPath);
     long remembered = 0;
+    std::vector<char> nameBuffer(kValueNameBufferBytes);
+    char* name = nameBuffer.data();
     for (std::uint32_t index = 0; key; ++index) {
-        char name[kValueNameBufferBytes];
-        std::uint32_t nameSize = sizeof name;
+        std::uint32_t nameSize = kValueNameBufferBytes;
         std::uint32_t type = 0;
         if (platform::RegEnumValueA(key.Get(), index, name, &nameSize, &type, nullptr, nullptr) !=
             platform::kErrorSuccess) {

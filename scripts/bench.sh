@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks of Ventrix and prints one table of medians against floors:
 #
-#   bash scripts/bench.sh [--runs N] [--quick] [--start-only] [--cpu N|all]
+#   bash scripts/bench.sh [--runs N] [--quick] [--start-only | --refresh-only] [--cpu N|all]
 #                                                 the Windows benchmark under Wine
 #   bash scripts/bench.sh --host                  the host benchmark of RegistryAccess over
 #                                                 the in-memory stand-in (Google Benchmark)
@@ -12,7 +12,9 @@
 # Xvfb display: the program's main window is created inside the benchmark process, the exes
 # are started from it. Every figure is the median of N runs (default 7; process starts 2N).
 # --quick lists at most 5,000 entries instead of 50,000, for trying the benchmark out;
-# --start-only measures the process starts alone.
+# --start-only measures the process starts alone, --refresh-only the refresh of 10,000 entries
+# alone. The refresh is measured again by ventrix_bench_cp936.exe, whose manifest has no code
+# page: in code page 936, as a Windows before version 1903 runs the program.
 #
 # The Wine session (Xvfb, the Wine server, every Wine process) runs on one CPU, CPU 0 unless
 # --cpu names another; --cpu all lets it use every CPU. Nearly every call measured here is a
@@ -29,14 +31,16 @@ runs=7
 quick=()
 host=0
 cpu=0
+refresh_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --quick) quick=(--quick); shift ;;
     --start-only) quick+=(--start-only); shift ;;
+    --refresh-only) refresh_only=1; shift ;;
     --host) host=1; shift ;;
     --cpu) cpu=$2; shift 2 ;;
-    *) echo "usage: bench.sh [--runs N] [--quick] [--start-only] [--cpu N|all] | --host" >&2; exit 2 ;;
+    *) echo "usage: bench.sh [--runs N] [--quick] [--start-only | --refresh-only] [--cpu N|all] | --host" >&2; exit 2 ;;
   esac
 done
 begun=$(date +%s)
@@ -84,11 +88,21 @@ fi
 echo "== running under Xvfb on CPU $cpu (progress on stderr, the table at the end)"
 # run-x ends the Wine server before and after the Xvfb session, so the server it starts
 # runs with the same CPU affinity.
-"${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
-  --ventrix "$exe64" --bare "$root/build/win64/bench/BareWindow.exe" \
-  --bare-dlls "$root/build/win64/bench/BareWindowDlls.exe" \
-  --bare-controls "$root/build/win64/bench/BareWindowControls.exe" --exe32 "$exe32" \
-  --runs "$runs" "${quick[@]}"
+programs=(--ventrix "$exe64" --bare "$root/build/win64/bench/BareWindow.exe"
+          --bare-dlls "$root/build/win64/bench/BareWindowDlls.exe"
+          --bare-controls "$root/build/win64/bench/BareWindowControls.exe" --exe32 "$exe32"
+          --runs "$runs")
+if [ "$refresh_only" = 0 ]; then
+  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
+    "${programs[@]}" "${quick[@]}"
+else
+  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
+    "${programs[@]}" --refresh-only
+fi
+# The refresh again as a Windows without the manifest's code page runs it: in code page 936.
+echo
+"${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench_cp936.exe" \
+  "${programs[@]}" --refresh-only
 
 echo
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \

@@ -10,7 +10,8 @@
 #                                      its window titled TITLE, saves that window as PNG and
 #                                      ends the program
 # The kernel here runs no 32-bit code, so the 64-bit loader is called directly. The locale
-# makes Wine's ANSI code page 936.
+# is VENTRIX_WINE_LOCALE, zh_CN.UTF-8 unless given: it makes Wine's ANSI code page 936 for a
+# program without a code page in its manifest (en_US.UTF-8 makes it 1252).
 set -euo pipefail
 
 WINE64=${WINE64:-/usr/lib/wine/wine64}
@@ -18,7 +19,7 @@ export WINEDEBUG=-all
 # VENTRIX_DLL_OVERRIDES adds overrides of a test's own (Wine reads them from the Unix
 # environment of the first process only; its children keep them).
 export WINEDLLOVERRIDES="mscoree,mshtml=${VENTRIX_DLL_OVERRIDES:+;$VENTRIX_DLL_OVERRIDES}"
-export LC_ALL=zh_CN.UTF-8
+export LC_ALL=${VENTRIX_WINE_LOCALE:-zh_CN.UTF-8}
 
 command=$1
 export WINEPREFIX=$2
@@ -26,12 +27,19 @@ shift 2
 
 # Makes the prefix show windows as Windows does: Xvfb has no window manager, so Wine draws
 # frames and captions itself (Managed=N), and the caption buttons need the fonts of
-# fonts-wine. The registry is changed with no display and that wineserver ended, since a
-# wineserver started without a display breaks the GUI processes that come after it.
+# fonts-wine. Chinese and Korean text is drawn through the fonts that Wine links to its dialog
+# font Tahoma for characters Tahoma lacks; those are named after Windows' own fonts (SimSun
+# among them), which only a Chinese locale finds a stand-in for by itself. Making SimSun the
+# WenQuanYi font of fonts-wqy-microhei gives every locale the characters instead of boxes. The
+# registry is changed with no display and that wineserver ended, since a wineserver started
+# without a display breaks the GUI processes that come after it.
 prepare_display() {
-  if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
-    (unset DISPLAY; "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-      >/dev/null 2>&1)
+  if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null ||
+     ! grep -q '^"SimSun"="WenQuanYi Micro Hei"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    (unset DISPLAY
+     "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+     "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun \
+       /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1)
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
   fi

@@ -1,5 +1,8 @@
 #include "platform/host/CodePage.h"
 
+#include "platform/CodePage.h"
+#include "platform/host/HostPlatform.h"
+
 #include <iconv.h>
 #include <locale.h>
 #include <cerrno>
@@ -82,22 +85,12 @@ char16_t Fold(char16_t c, bool upper) {
     return folded <= 0xFFFF ? static_cast<char16_t>(folded) : c;
 }
 
-}  // namespace
+std::uint32_t& ActiveCodePage() {
+    static std::uint32_t codePage = kCodePage936;
+    return codePage;
+}
 
-std::u16string AnsiToWide(const char* bytes, std::size_t length) {
-    static Converter toWide("UTF-16LE", "CP936");
-    // As Wine converts: a lead byte takes the byte after it along, whatever that byte is, and
-    // the pair becomes one '?'; a lead byte at the very end becomes U+0000; any other byte
-    // that starts nothing becomes '?'.
-    std::string raw = toWide.Run(bytes, length, [](const char* rest, std::size_t left) {
-        auto first = static_cast<unsigned char>(rest[0]);
-        bool lead = first >= 0x81 && first <= 0xFE;
-        if (lead && left == 1) {
-            return Converter::Replacement{std::string("\0\0", 2), 1};
-        }
-        return Converter::Replacement{std::string("?\0", 2),
-                                      lead ? std::size_t{2} : std::size_t{1}};
-    });
+std::u16string FromUtf16Bytes(const std::string& raw) {
     std::u16string wide(raw.size() / 2, u'\0');
     for (std::size_t i = 0; i < wide.size(); ++i) {
         wide[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
@@ -106,16 +99,96 @@ std::u16string AnsiToWide(const char* bytes, std::size_t length) {
     return wide;
 }
 
-std::string WideToAnsi(const std::u16string& text) {
-    static Converter toAnsi("CP936", "UTF-16LE");
+std::string ToUtf16Bytes(const std::u16string& text) {
     std::string raw(text.size() * 2, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
         raw[2 * i] = static_cast<char>(text[i] & 0xFF);
         raw[2 * i + 1] = static_cast<char>(text[i] >> 8);
     }
+    return raw;
+}
+
+std::u16string Cp936ToWide(const char* bytes, std::size_t length) {
+    static Converter toWide("UTF-16LE", "CP936");
+    // As Wine converts: a lead byte takes the byte after it along, whatever that byte is, and
+    // the pair becomes one '?'; a lead byte at the very end becomes U+0000; any other byte
+    // that starts nothing becomes '?'.
+    return FromUtf16Bytes(toWide.Run(bytes, length, [](const char* rest, std::size_t left) {
+        auto first = static_cast<unsigned char>(rest[0]);
+        bool lead = first >= 0x81 && first <= 0xFE;
+        if (lead && left == 1) {
+            return Converter::Replacement{std::string("\0\0", 2), 1};
+        }
+        return Converter::Replacement{std::string("?\0", 2),
+                                      lead ? std::size_t{2} : std::size_t{1}};
+    }));
+}
+
+// The bytes an invalid UTF-8 sequence at `rest` covers: its lead byte and the continuation bytes
+// after it that could still have made a character.
+std::size_t InvalidUtf8Length(const char* rest, std::size_t left) {
+    auto lead = static_cast<unsigned char>(rest[0]);
+    std::size_t needed = lead >= 0xC2 && lead <= 0xDF   ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 1;
+    std::size_t covered = 1;
+    while (covered < needed && covered < left) {
+        auto next = static_cast<unsigned char>(rest[covered]);
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (covered == 1) {
+            // The second byte's range rules out overlong forms, surrogates and code points
+            // past U+10FFFF.
+            low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (next < low || next > high) {
+            break;
+        }
+        ++covered;
+    }
+    return covered;
+}
+
+std::u16string Utf8ToWide(const char* bytes, std::size_t length) {
+    static Converter toWide("UTF-16LE", "UTF-8");
+    // What starts no valid sequence becomes one U+FFFD for its longest start that could have
+    // begun one (a character cut short counts once), or for the one byte.
+    return FromUtf16Bytes(toWide.Run(bytes, length, [](const char* rest, std::size_t left) {
+        return Converter::Replacement{std::string("\xFD\xFF", 2), InvalidUtf8Length(rest, left)};
+    }));
+}
+
+std::string WideToCp936(const std::u16string& text) {
+    static Converter toAnsi("CP936", "UTF-16LE");
+    std::string raw = ToUtf16Bytes(text);
     return toAnsi.Run(raw.data(), raw.size(), [](const char*, std::size_t left) {
         return Converter::Replacement{"?", left < 2 ? left : std::size_t{2}};
     });
+}
+
+std::string WideToUtf8(const std::u16string& text) {
+    static Converter toAnsi("UTF-8", "UTF-16LE");
+    std::string raw = ToUtf16Bytes(text);
+    return toAnsi.Run(raw.data(), raw.size(), [](const char*, std::size_t left) {
+        return Converter::Replacement{"\xEF\xBF\xBD", left < 2 ? left : std::size_t{2}};
+    });
+}
+
+}  // namespace
+
+void SetCodePage(std::uint32_t codePage) {
+    ActiveCodePage() = codePage == kCodePageUtf8 ? kCodePageUtf8 : kCodePage936;
+}
+
+std::u16string AnsiToWide(const char* bytes, std::size_t length) {
+    return ActiveCodePage() == kCodePageUtf8 ? Utf8ToWide(bytes, length)
+                                             : Cp936ToWide(bytes, length);
+}
+
+std::string WideToAnsi(const std::u16string& text) {
+    return ActiveCodePage() == kCodePageUtf8 ? WideToUtf8(text) : WideToCp936(text);
 }
 
 bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
@@ -158,3 +231,26 @@ bool LessNoCase(const std::u16string& a, const std::u16string& b) {
 }
 
 }  // namespace platform::host
+
+namespace platform {
+
+std::uint32_t GetACP() {
+    return host::ActiveCodePage();
+}
+
+int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size) {
+    if (text == nullptr || length <= 0) {
+        return 0;
+    }
+    std::string ansi = host::WideToAnsi(std::u16string(text, static_cast<std::size_t>(length)));
+    if (size == 0) {
+        return static_cast<int>(ansi.size());
+    }
+    if (buffer == nullptr || static_cast<int>(ansi.size()) > size) {
+        return 0;
+    }
+    std::memcpy(buffer, ansi.data(), ansi.size());
+    return static_cast<int>(ansi.size());
+}
+
+}  // namespace platform

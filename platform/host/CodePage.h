@@ -1,4 +1,5 @@
-// Code page 936 and UTF-16, as the host registry stores names and string data.
+// The process's ANSI code page (936 or UTF-8) and UTF-16, as the host registry stores names and
+// string data.
 #pragma once
 
 #include <cstddef>
@@ -6,8 +7,9 @@
 
 namespace platform::host {
 
-// Converts bytes in code page 936 to UTF-16. Embedded zeros are kept; a byte that starts no
-// valid character (a dangling lead byte) becomes '?', as on Windows.
+// Converts bytes in the ANSI code page to UTF-16. Embedded zeros are kept. What starts no valid
+// character becomes what Windows makes of it: in code page 936 '?' (a dangling lead byte),
+// in UTF-8 U+FFFD.
 std::u16string AnsiToWide(const char* bytes, std::size_t length);
 inline std::u16string AnsiToWide(const std::string& text) {
     return AnsiToWide(text.data(), text.size());
@@ -17,7 +19,8 @@ inline std::u16string AnsiToWide(const std::string& text) {
 // to fit with its terminating zero. The bytes copied, zero not counted.
 std::size_t CopyCut(const std::string& text, char* buffer, std::size_t size);
 
-// Converts UTF-16 to code page 936; characters the code page lacks become '?'.
+// Converts UTF-16 to the ANSI code page; characters code page 936 lacks become '?', and in
+// UTF-8 a lone surrogate becomes U+FFFD.
 std::string WideToAnsi(const std::u16string& text);
 
 // Registry names compare without regard to letter case, by their upper-case forms.

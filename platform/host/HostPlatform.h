@@ -87,6 +87,11 @@ void SetMessageFilterAvailable(bool available);
 
 // ---- The process
 
+// The process's ANSI code page, as the manifest and the system decide it: 936 (the start) or
+// 65001 (UTF-8). Every 8-bit function of the stand-ins converts, measures and folds in it.
+// ResetPlatform leaves it as it is.
+void SetCodePage(std::uint32_t codePage);
+
 void SetModuleFileName(const std::string& path);
 void SetCommandLine(const std::string& commandLine);
 std::string CurrentDirectory();

@@ -176,8 +176,10 @@ std::uint32_t GetModuleFileNameA(char* buffer, std::uint32_t size) {
     if (size == 0) {
         return 0;
     }
-    // As on Windows, a name too long is cut to fit with its terminating zero.
-    return static_cast<std::uint32_t>(host::CopyCut(path, buffer, size));
+    // As on Windows, a name too long is cut to fit with its terminating zero, and the answer is
+    // the buffer's whole size.
+    host::CopyCut(path, buffer, size);
+    return path.size() < size ? static_cast<std::uint32_t>(path.size()) : size;
 }
 
 bool SetCurrentDirectoryA(const char* path) {

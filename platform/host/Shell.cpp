@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/CodePage.h"
 #include "platform/Shell.h"
 #include "platform/host/CodePage.h"
 #include "platform/host/HostPlatform.h"
@@ -39,10 +40,11 @@ ShellState& Shell() {
     return state;
 }
 
-// CharNextA in code page 936.
+// CharNextA in the ANSI code page. UTF-8 is no double-byte code page: there CharNextA steps one
+// byte at a time, which no ASCII character inside a longer one can fool.
 const char* Next(const char* p) {
-    if (static_cast<unsigned char>(*p) >= 0x81 && static_cast<unsigned char>(*p) <= 0xFE &&
-        p[1] != '\0') {
+    if (platform::GetACP() != kCodePageUtf8 && static_cast<unsigned char>(*p) >= 0x81 &&
+        static_cast<unsigned char>(*p) <= 0xFE && p[1] != '\0') {
         return p + 2;
     }
     return p + 1;
@@ -153,6 +155,9 @@ const char* PathFindFileNameA(const char* path) {
 int MultiByteToWideChar(const char* text, char16_t* buffer, int size) {
     std::u16string wide = host::AnsiToWide(text, std::strlen(text));
     wide += u'\0';
+    if (size == 0) {
+        return static_cast<int>(wide.size());
+    }
     if (static_cast<int>(wide.size()) > size) {
         return 0;
     }

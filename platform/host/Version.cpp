@@ -182,20 +182,15 @@ bool GetFileVersionInfoA(const char* path, std::uint32_t size, void* block) {
     return true;
 }
 
-bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
-                    std::uint32_t* length) {
-    *value = nullptr;
-    *length = 0;
-    if (block == nullptr || subBlock == nullptr) {
+namespace host {
+namespace {
+
+// Finds the node that `path` ("\\StringFileInfo\\080404b0\\ProductName") names in the block, its
+// names compared without regard to letter case.
+bool FindNode(const unsigned char* bytes, const std::u16string& path, Parsed& node) {
+    if (!Parse(bytes, 0, Word(bytes), node)) {
         return false;
     }
-    auto* bytes = static_cast<const unsigned char*>(block);
-    host::Parsed node;
-    std::size_t rootLength = host::Word(bytes);
-    if (!host::Parse(bytes, 0, rootLength, node)) {
-        return false;
-    }
-    std::u16string path = host::AnsiToWide(subBlock, std::strlen(subBlock));
     std::size_t at = 0;
     while (at < path.size()) {
         while (at < path.size() && path[at] == u'\\') {
@@ -207,13 +202,13 @@ bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
         std::size_t next = path.find(u'\\', at);
         std::u16string key = path.substr(at, next == std::u16string::npos ? next : next - at);
         at = next == std::u16string::npos ? path.size() : next;
-        host::Parsed child;
+        Parsed child;
         bool found = false;
         for (std::size_t place = node.children; place < node.end;) {
-            if (!host::Parse(bytes, place, node.end, child)) {
+            if (!Parse(bytes, place, node.end, child)) {
                 break;
             }
-            if (host::EqualNoCase(child.key, key)) {
+            if (EqualNoCase(child.key, key)) {
                 found = true;
                 break;
             }
@@ -223,6 +218,24 @@ bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
             return false;
         }
         node = child;
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace host
+
+bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
+                    std::uint32_t* length) {
+    *value = nullptr;
+    *length = 0;
+    if (block == nullptr || subBlock == nullptr) {
+        return false;
+    }
+    auto* bytes = static_cast<const unsigned char*>(block);
+    host::Parsed node;
+    if (!host::FindNode(bytes, host::AnsiToWide(subBlock, std::strlen(subBlock)), node)) {
+        return false;
     }
     if (!node.text) {
         *value = bytes + node.value;
@@ -237,13 +250,42 @@ bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
         }
         text += c;
     }
+    // The ANSI form goes where the block's second half mirrors the text. In code page 936 a
+    // character takes no more bytes there than in UTF-16; in UTF-8 it may take more and run on
+    // into the mirrors of the texts after it, but never past the block's end (GetFileVersionInfoA
+    // sizes it twice the resource and four bytes more): as under Wine, a text that would is cut
+    // to fit, and its length is given as 0.
+    std::size_t rootLength = host::Word(bytes);
+    std::size_t mirrorAt = rootLength + node.value;
+    std::size_t room = 2 * rootLength + 4 - mirrorAt;
     std::string ansi = host::WideToAnsi(text);
-    // The ANSI form goes where the block's second half mirrors the text, which has room for
-    // it: a character takes at most two bytes in code page 936.
-    auto* mirror = const_cast<unsigned char*>(bytes) + rootLength + node.value;
+    bool cut = false;
+    while (ansi.size() + 1 > room && !text.empty()) {
+        text.pop_back();
+        ansi = host::WideToAnsi(text);
+        cut = true;
+    }
+    auto* mirror = const_cast<unsigned char*>(bytes) + mirrorAt;
     std::memcpy(mirror, ansi.c_str(), ansi.size() + 1);
     *value = mirror;
-    *length = static_cast<std::uint32_t>(ansi.size() + 1);
+    *length = cut ? 0 : static_cast<std::uint32_t>(ansi.size() + 1);
+    return true;
+}
+
+bool VerQueryValueW(const void* block, const char16_t* subBlock, const void** value,
+                    std::uint32_t* length) {
+    *value = nullptr;
+    *length = 0;
+    if (block == nullptr || subBlock == nullptr) {
+        return false;
+    }
+    auto* bytes = static_cast<const unsigned char*>(block);
+    host::Parsed node;
+    if (!host::FindNode(bytes, std::u16string(subBlock), node)) {
+        return false;
+    }
+    *value = bytes + node.value;
+    *length = static_cast<std::uint32_t>(node.text ? node.valueBytes / 2 : node.valueBytes);
     return true;
 }
 

@@ -37,8 +37,9 @@ const char* PathFindFileNameA(const char* path) {
 }
 
 int MultiByteToWideChar(const char* text, char16_t* buffer, int size) {
-    return ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text, -1,
-                                 reinterpret_cast<wchar_t*>(buffer), size);
+    // UTF-8 takes no flags but MB_ERR_INVALID_CHARS; any other fails with ERROR_INVALID_FLAGS.
+    DWORD flags = ::GetACP() == CP_UTF8 ? 0 : MB_PRECOMPOSED;
+    return ::MultiByteToWideChar(CP_ACP, flags, text, -1, reinterpret_cast<wchar_t*>(buffer), size);
 }
 
 ShellLinkHandle CreateShellLink() {

@@ -15,12 +15,14 @@ struct VersionFunctions {
     using SizeFunction = DWORD(WINAPI*)(LPCSTR, LPDWORD);
     using InfoFunction = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
     using QueryFunction = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
+    using WideQueryFunction = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
     using LanguageFunction = DWORD(WINAPI*)(DWORD, LPSTR, DWORD);
 
     win32::SystemLibrary library{"version.dll"};
     SizeFunction size = library.Find<SizeFunction>("GetFileVersionInfoSizeA");
     InfoFunction info = library.Find<InfoFunction>("GetFileVersionInfoA");
     QueryFunction query = library.Find<QueryFunction>("VerQueryValueA");
+    WideQueryFunction wideQuery = library.Find<WideQueryFunction>("VerQueryValueW");
     LanguageFunction language = library.Find<LanguageFunction>("VerLanguageNameA");
 };
 
@@ -44,6 +46,17 @@ bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
     void* found = nullptr;
     UINT size = 0;
     BOOL ok = Version().query != nullptr && Version().query(block, subBlock, &found, &size);
+    *value = found;
+    *length = size;
+    return ok != FALSE;
+}
+
+bool VerQueryValueW(const void* block, const char16_t* subBlock, const void** value,
+                    std::uint32_t* length) {
+    void* found = nullptr;
+    UINT size = 0;
+    BOOL ok = Version().wideQuery != nullptr &&
+              Version().wideQuery(block, reinterpret_cast<const wchar_t*>(subBlock), &found, &size);
     *value = found;
     *length = size;
     return ok != FALSE;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/Text.h"
 #include "intake/FileNames.h"
 
 namespace {
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!extension.empty() && extension[0] != '.') {
         std::abort();
     }
-    if (LowerAscii(path).size() != path.size()) {
+    if (text::LowerAscii(path).size() != path.size()) {
         std::abort();
     }
     return 0;

@@ -1,11 +1,12 @@
 // Key path and value path texts, and the stand-in registry's reading of them: any bytes give
-// a sound answer, and no key stays open.
+// a sound answer in either code page, and no key stays open.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "common/Text.h"
+#include "platform/CodePage.h"
 #include "platform/host/HostControl.h"
 #include "registry/Paths.h"
 #include "registry/RegistryAccess.h"
@@ -17,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((first == std::string::npos) != (last == std::string::npos) ||
         (first != std::string::npos &&
          (first > last || path[first] != '\\' || path[last] != '\\'))) {
+        std::abort();
+    }
+    // No byte of a UTF-8 character is a backslash, whatever the bytes around it: the first and
+    // last backslash are the first and last 0x5C byte.
+    if (text::ActiveCodePage() == platform::kCodePageUtf8 &&
+        (first != path.find('\\') || last != path.rfind('\\'))) {
         std::abort();
     }
     paths::ValuePath value = paths::SplitValuePath(path);

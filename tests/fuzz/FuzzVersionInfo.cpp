@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {&info.fileVersion, &info.fileDescription, &info.internalName, &info.companyName,
           &info.legalCopyright, &info.legalTrademarks, &info.originalFilename, &info.productName,
           &info.productVersion, &info.languages, &info.comments}) {
-        if (field->size() > kMaxVersionTextBytes) {
+        if (field->size() > MaxVersionTextBytes()) {
             std::abort();
         }
     }

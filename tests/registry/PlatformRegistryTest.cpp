@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "common/Text.h"
+#include "platform/CodePage.h"
 #include "registry/OwnedKey.h"
 #include "support/Sandbox.h"
 
 namespace {
 
 using namespace platform;
+using namespace std::string_literals;
 
 // 255 Chinese characters: a legal key name of 510 bytes in code page 936.
 std::string Chinese(std::size_t count) {
@@ -272,19 +275,28 @@ TEST_F(PlatformRegistry, StringSizesAfterConversion) {
         std::uint32_t type;
         std::string readBack;  // exactly the bytes a read counts
     };
-    for (const Case& c : {
-             Case{"with its zero", std::string("hello\0", 6), 6, kRegSz, std::string("hello\0", 6)},
-             Case{"zero after it", std::string("hello\0", 6), 5, kRegSz, std::string("hello\0", 6)},
-             Case{"no zero after it", "helloX", 5, kRegSz, "hello"},
-             Case{"two-byte text", std::string("快捷\0", 5), 5, kRegSz, std::string("快捷\0", 5)},
-             // A lead byte takes the next byte along, even the zero, and the pair becomes '?'.
-             Case{"dangling lead byte", std::string("ab\xB1\0", 4), 4, kRegSz, "ab?"},
-             // Wine turns a lead byte that ends the data into U+0000.
-             Case{"lead byte at the end", "ab\xB1X", 3, kRegSz, std::string("ab\0", 3)},
-             Case{"not expanded", std::string("%PATH%\0", 7), 7, kRegExpandSz,
-                  std::string("%PATH%\0", 7)},
-             Case{"binary as given", std::string("a\0b", 3), 3, kRegBinary, std::string("a\0b", 3)},
-         }) {
+    const std::string chinese = "快捷\0"s;
+    std::vector<Case> cases = {
+        Case{"with its zero", "hello\0"s, 6, kRegSz, "hello\0"s},
+        Case{"zero after it", "hello\0"s, 5, kRegSz, "hello\0"s},
+        Case{"no zero after it", "helloX", 5, kRegSz, "hello"},
+        Case{"Chinese text", chinese, static_cast<std::uint32_t>(chinese.size()), kRegSz, chinese},
+        Case{"not expanded", "%PATH%\0"s, 7, kRegExpandSz, "%PATH%\0"s},
+        Case{"binary as given", "a\0b"s, 3, kRegBinary, "a\0b"s},
+    };
+    if (text::ActiveCodePage() == kCodePageUtf8) {
+        // A byte that starts no character becomes U+FFFD, three bytes when read back.
+        cases.push_back(Case{"stray byte", "ab\xB1\0"s, 4, kRegSz, "ab\xEF\xBF\xBD\0"s});
+        cases.push_back(
+            Case{"character cut short", "ab\xE5\xBF\0"s, 5, kRegSz, "ab\xEF\xBF\xBD\0"s});
+        cases.push_back(Case{"stray byte at the end", "ab\xB1X", 3, kRegSz, "ab\xEF\xBF\xBD"});
+    } else {
+        // A lead byte takes the next byte along, even the zero, and the pair becomes '?'.
+        cases.push_back(Case{"dangling lead byte", "ab\xB1\0"s, 4, kRegSz, "ab?"});
+        // Wine turns a lead byte that ends the data into U+0000.
+        cases.push_back(Case{"lead byte at the end", "ab\xB1X", 3, kRegSz, "ab\0"s});
+    }
+    for (const Case& c : cases) {
         ASSERT_EQ(kErrorSuccess,
                   RegSetValueExA(base.Get(), c.label, c.type,
                                  reinterpret_cast<const unsigned char*>(c.buffer.data()), c.given));

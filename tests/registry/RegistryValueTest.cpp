@@ -8,6 +8,7 @@ namespace {
 
 using sandbox::kUser;
 using namespace platform;
+using namespace std::string_literals;
 
 class PathValues : public sandbox::RegistryCase {
   protected:
@@ -22,7 +23,7 @@ TEST_F(PathValues, TextIsStoredWithItsZero) {
         sandbox::QueryRaw(std::string(kUser) + "\\Entry\\command", "");
     ASSERT_TRUE(raw);
     EXPECT_EQ(kRegSz, raw->type);
-    EXPECT_EQ(std::string("C:\\a b\\快.exe\0", 14), raw->bytes);
+    EXPECT_EQ("C:\\a b\\快.exe\0"s, raw->bytes);
 }
 
 TEST_F(PathValues, EmptyTextToATrailingBackslashCreatesTheKeyWithAnEmptyDefault) {

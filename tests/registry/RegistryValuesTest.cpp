@@ -10,6 +10,7 @@ namespace {
 
 using sandbox::kUser;
 using namespace platform;
+using namespace std::string_literals;
 
 Bytes B(const std::string& bytes) {
     return Bytes(bytes.begin(), bytes.end());
@@ -70,7 +71,7 @@ TEST_F(RegistryValues, MultiStringsReadBackAsWritten) {
              Case{"a\r\nb", std::string("a\0b\0\0", 5)},
              Case{"a\r\n\r\nb", std::string("a\0\0b\0\0", 6)},
              Case{"a\r\n", std::string("a\0\0\0", 4)},
-             Case{"快\r\n捷", std::string("快\0捷\0\0", 7)},
+             Case{"快\r\n捷", "快\0捷\0\0"s},
              Case{"lone\rcr\nlf", std::string("lone\rcr\nlf\0\0", 12)},
          }) {
         ASSERT_TRUE(registry.WriteMultiString(kUser, "multi", c.text));

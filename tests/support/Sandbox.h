@@ -31,6 +31,10 @@ std::optional<std::size_t> OpenKeyHandles();
 // True on the host stand-in, false on the real platform.
 bool OnHostStandIn();
 
+// Makes `codePage` the process's ANSI code page where the platform lets a test choose it (the
+// host stand-in); elsewhere tells whether it is that already.
+bool UseProcessCodePage(std::uint32_t codePage);
+
 // Direct registry access through the platform calls, for setting up and checking a case
 // without the code under test. Key paths are key path texts.
 void CreateKey(const std::string& keyPath);

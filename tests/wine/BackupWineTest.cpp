@@ -1,7 +1,8 @@
 // Backup and restore with the system's own registry editor, seen from outside: Ventrix.exe is
-// copied into a folder whose name has a blank, started there over a menu with entries of both
-// levels, and driven through user32 from this process; its message boxes are read and answered
-// here, and the registry and Backup.reg are checked after each step.
+// copied into a folder whose name has a blank and characters code page 936 cannot hold, started
+// there over a menu with entries of both levels (some named outside code page 936, one with the
+// longest legal name), and driven through user32 from this process; its message boxes are read and
+// answered here, and the registry and Backup.reg are checked after each step.
 //
 // usage: backup_wine_tests PATH-OF-Ventrix.exe
 #include <windows.h>
@@ -34,9 +35,9 @@ constexpr DWORD kBoxTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 20000;
 
 // The program runs from here; Backup.reg is written beside it.
-constexpr char kRunFolder[] = "C:\\Ventrix Test";
-constexpr char kRunProgram[] = "C:\\Ventrix Test\\Ventrix.exe";
-constexpr char kBackupFile[] = "C:\\Ventrix Test\\Backup.reg";
+constexpr char kRunFolder[] = "C:\\Ventrix 테스트 ✔";
+constexpr char kRunProgram[] = "C:\\Ventrix 테스트 ✔\\Ventrix.exe";
+constexpr char kBackupFile[] = "C:\\Ventrix 테스트 ✔\\Backup.reg";
 
 constexpr char kShellSub[] = "SOFTWARE\\Classes\\Directory\\Background\\shell";
 constexpr char kCascadeSub[] = "SOFTWARE\\Classes\\Directory\\Background\\shell\\ShortCut\\shell";
@@ -133,11 +134,13 @@ void WriteTree(const std::string& sub, const Tree& tree) {
     }
 }
 
-// Removes every entry (subkey) of the shell key and every value of its own.
+// Removes every entry (subkey) of the shell key and every value of its own. The entries go
+// through the UTF-16 call, which takes a path of any length.
 void EmptyShellKey() {
     for (const std::string& name : Subkeys(kShellSub)) {
-        EXPECT_EQ(ERROR_SUCCESS, ::RegDeleteTreeA(HKEY_LOCAL_MACHINE,
-                                                  (std::string(kShellSub) + "\\" + name).c_str()))
+        EXPECT_EQ(ERROR_SUCCESS,
+                  ::RegDeleteTreeW(HKEY_LOCAL_MACHINE,
+                                   driver::Wide(std::string(kShellSub) + "\\" + name).c_str()))
             << name;
     }
     Tree own;
@@ -183,9 +186,20 @@ std::string Differences(const Tree& expected, const Tree& actual) {
     return out.str();
 }
 
-// The entries this test puts into the menu: first-level ones with Chinese and ASCII names, the
-// cascade ShortCut with second-level ones below its shell key, and values that put the
-// registry file's quoting to work.
+// A first-level name of the longest legal length, 255 Chinese characters: with the shell key's
+// path it is longer than the 8-bit calls take.
+std::string LongestName() {
+    std::string name;
+    for (int i = 0; i < 51; ++i) {
+        name += "长名称条目";
+    }
+    return name;
+}
+
+// The entries this test puts into the menu: first-level ones with Chinese and ASCII names and
+// with names and values code page 936 cannot hold (Korean, symbols, emoji, and two names it
+// would spell alike), the cascade ShortCut with second-level ones of both kinds below its shell
+// key, and values that put the registry file's quoting to work.
 Tree SeededEntries() {
     std::string longPath = "C:\\Program Files\\Ventrix Sample Tools";
     for (int i = 0; i < 10; ++i) {
@@ -203,11 +217,21 @@ Tree SeededEntries() {
         {"Icon", Text(longPath + ",0")},
     };
     tree["Backup Sample\\command"] = {{"", Text("\"" + longPath + "\" \"%V\"")}};
+    tree["여기서 열기"] = {{"", Text("여기서 열기(&K)")}, {"Icon", Text("C:\\도구 ✔\\열기.exe,0")}};
+    tree["여기서 열기\\command"] = {{"", Text("\"C:\\도구 ✔\\열기.exe\" \"%V\"")}};
+    tree["Open ✔ here"] = {{"MUIVerb", Text("Open ✔ here 😀")}};
+    tree["Open ✔ here\\command"] = {{"", Text("notepad.exe \"✔ %V\"")}};
+    tree["Open ? here"] = {{"MUIVerb", Text("Open ? here")}};
+    tree["Open ? here\\command"] = {{"", Text("notepad.exe \"? %V\"")}};
+    tree["😀 Emoji"] = {{"", Text("😀")}};
+    tree["😀 Emoji\\command"] = {{"", Text("\"C:\\😀\\表情.exe\" \"%V\"")}};
+    tree[LongestName()] = {{"Icon", Text("C:\\长名称.exe,0")}};
+    tree[LongestName() + "\\command"] = {{"", Text("\"C:\\长名称.exe\" \"%V\"")}};
     tree["ShortCut"] = {
         {"", Text("")},
         {"MUIVerb", Text(texts::kCascadeText)},
         {"SubCommands", Text(texts::kCascadeText)},
-        {"Icon", Text("\"C:\\Ventrix Test\\Ventrix.exe\",0")},
+        {"Icon", Text("\"" + std::string(kRunProgram) + "\",0")},
     };
     tree["ShortCut\\shell"] = {};
     tree["ShortCut\\shell\\画图"] = {};
@@ -215,6 +239,10 @@ Tree SeededEntries() {
     tree["ShortCut\\shell\\Calculator"] = {{"Flags", Dword(0x2A)}};
     tree["ShortCut\\shell\\Calculator\\command"] = {
         {"", Text("%SystemRoot%\\system32\\calc.exe", REG_EXPAND_SZ)}};
+    tree["ShortCut\\shell\\하위 ✔ 😀"] = {{"MUIVerb", Text("하위 ✔ 😀")}};
+    tree["ShortCut\\shell\\하위 ✔ 😀\\command"] = {{"", Text("\"C:\\도구 ✔\\하위.exe\" \"%1\"")}};
+    tree["ShortCut\\shell\\하위 ?"] = {};
+    tree["ShortCut\\shell\\하위 ?\\command"] = {{"", Text("하위.exe ?")}};
     return tree;
 }
 
@@ -272,7 +300,7 @@ class BackupE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(programPath.empty()) << "usage: backup_wine_tests PATH-OF-Ventrix.exe";
-        ASSERT_EQ(936u, ::GetACP()) << "the program's texts are code page 936";
+        ASSERT_EQ(static_cast<UINT>(CP_UTF8), ::GetACP()) << "this program's texts are UTF-8";
         ASSERT_FALSE(KeyExists(kHostileSub, HKEY_CURRENT_USER)) << "left over from an earlier run";
         shellExisted = KeyExists(kShellSub);
         if (shellExisted) {
@@ -381,9 +409,12 @@ class BackupE2E : public ::testing::Test {
         ASSERT_EQ(std::string("\xFF\xFE", 2), bytes->substr(0, 2)) << "no UTF-16LE byte order mark";
         std::wstring text = Utf16Text(*bytes);
         EXPECT_EQ(0u, text.find(L"Windows Registry Editor Version 5.00\r\n"));
-        for (const wchar_t* entry :
-             {L"\\写字板]", L"\\Backup Sample]", L"\\ShortCut\\shell\\画图]"}) {
-            EXPECT_NE(std::wstring::npos, text.find(entry)) << Narrow(entry);
+        for (const std::string& entry :
+             {std::string("\\写字板]"), std::string("\\Backup Sample]"),
+              std::string("\\ShortCut\\shell\\画图]"), std::string("\\여기서 열기]"),
+              std::string("\\Open ✔ here]"), std::string("\\😀 Emoji]"), "\\" + LongestName() + "]",
+              std::string("\\ShortCut\\shell\\하위 ✔ 😀]")}) {
+            EXPECT_NE(std::wstring::npos, text.find(driver::Wide(entry))) << entry;
         }
     }
 
@@ -489,6 +520,21 @@ TEST_F(BackupE2E, ClosingAsksAndBacksUpOnlyOnOk) {
                 << "a backup was written after Cancel";
         }
     }
+}
+
+// "修复图标" points the cascade's icon at the program where it runs: a folder whose name code
+// page 936 cannot hold, named exactly.
+TEST_F(BackupE2E, RepairNamesTheRunFolderExactly) {
+    EXPECT_EQ(texts::kRepairDone, PressAndAnswer(kButtonRepairId));
+    driver::Key cascade;
+    ASSERT_EQ(ERROR_SUCCESS, cascade.Open(std::string(kShellSub) + "\\ShortCut"));
+    wchar_t icon[1024] = {};
+    DWORD size = sizeof icon - sizeof icon[0];
+    DWORD type = 0;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegQueryValueExW(cascade.Get(), L"Icon", nullptr, &type,
+                                                reinterpret_cast<BYTE*>(icon), &size));
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
+    EXPECT_EQ(kRunProgram, Narrow(std::wstring(icon)));
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 // program's message boxes and reads back what was written.
 //
 // usage: entries_tests PATH-OF-Ventrix.exe PATH-OF-zh_tool.exe PATH-OF-en_tool.exe
-//                      PATH-OF-planted-VERSION.dll
-// The two tools carry the version resources of resources/ChineseVersion.rc and
-// resources/EnglishVersion.rc. With VENTRIX_SCREENSHOT set, the name-choice window is saved
-// there as a 24-bit BMP.
+//                      PATH-OF-ko_tool.exe PATH-OF-planted-VERSION.dll
+// The three tools carry the version resources of resources/ChineseVersion.rc,
+// resources/EnglishVersion.rc and resources/KoreanVersion.rc. With VENTRIX_SCREENSHOT set, the
+// name-choice window is saved there as a 24-bit BMP.
 #include <windows.h>
 
 #include <objbase.h>
@@ -41,6 +41,7 @@ using driver::WindowsPath;
 std::string programPath;
 std::string zhToolPath;
 std::string enToolPath;
+std::string koToolPath;
 std::string plantedDllPath;
 
 constexpr DWORD kStartTimeoutMs = 20000;
@@ -52,24 +53,40 @@ const std::string kShellSub = "SOFTWARE\\Classes\\Directory\\Background\\shell";
 const std::string kCascadeSub = kShellSub + "\\ShortCut";
 const std::string kCascadeShellSub = kCascadeSub + "\\shell";
 
-// Every entry name the cases make, at either level; none may be there before a case.
-const char* const kEntryNames[] = {"极速 截图", "Sample Tool", "截图 快捷方式",
-                                   "旧 条目",   "Inner",       "Other"};
+// A first-level name of the longest legal length, 255 Chinese characters: 765 bytes in UTF-8,
+// and with the shell key's path longer than the 8-bit calls take.
+std::string LongestName() {
+    std::string name;
+    for (int i = 0; i < 51; ++i) {
+        name += "长名称条目";
+    }
+    return name;
+}
+
+// Every entry name the cases make at the first level; none may be there before a case.
+const std::vector<std::string>& EntryNames() {
+    static const std::vector<std::string> names = {
+        "极速 截图",   "Sample Tool",   "截图 快捷方式",  "旧 条目",
+        "여기서 열기", "Open ✔ here",   "Open ? here",    "😀 Emoji",
+        LongestName(), "中文目录 工具", "빠른 캡처 도구", "😀 表情 ✔"};
+    return names;
+}
 
 // --- The registry, below HKEY_LOCAL_MACHINE ---
 
-// The text of a REG_SZ value (name "" is the default value); "<absent>" when the key or the
-// value is missing, "<type N>" for a value of another type.
+// The text of a REG_SZ value (name "" is the default value), read as UTF-16 and given in
+// UTF-8; "<absent>" when the key or the value is missing, "<type N>" for a value of another
+// type.
 std::string ValueText(const std::string& sub, const char* name) {
     driver::Key key;
     if (key.Open(sub) != ERROR_SUCCESS) {
         return "<absent>";
     }
     DWORD type = 0;
-    char data[1024] = {};
-    DWORD size = sizeof data - 1;
-    LONG status =
-        ::RegQueryValueExA(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    wchar_t data[1024] = {};
+    DWORD size = sizeof data - sizeof data[0];
+    LONG status = ::RegQueryValueExW(key.Get(), Wide(name).c_str(), nullptr, &type,
+                                     reinterpret_cast<BYTE*>(data), &size);
     if (status != ERROR_SUCCESS) {
         return status == ERROR_FILE_NOT_FOUND ? "<absent>"
                                               : "<error " + std::to_string(status) + ">";
@@ -77,7 +94,13 @@ std::string ValueText(const std::string& sub, const char* name) {
     if (type != REG_SZ) {
         return "<type " + std::to_string(type) + ">";
     }
-    return std::string(data);
+    return driver::Narrow(std::wstring(data));
+}
+
+// Removes the key `sub` below HKEY_LOCAL_MACHINE with everything below it; a path of any
+// length.
+void DeleteTree(const std::string& sub) {
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, Wide(sub).c_str());
 }
 
 void SetText(const std::string& sub, const char* name, const std::string& text) {
@@ -143,7 +166,7 @@ std::string ControlText(HWND control) {
 
 // --- Shell links ---
 
-// Writes a shell link at `linkPath` (code page 936) to `target`, with arguments.
+// Writes a shell link at `linkPath` to `target`, with arguments.
 HRESULT WriteShortcut(const std::string& linkPath, const std::string& target) {
     IShellLinkA* link = nullptr;
     HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
@@ -190,13 +213,14 @@ std::string ReadShortcutTarget(const std::string& linkPath) {
 class EntriesE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(programPath.empty() || zhToolPath.empty() || enToolPath.empty())
+        ASSERT_FALSE(programPath.empty() || zhToolPath.empty() || enToolPath.empty() ||
+                     koToolPath.empty() || plantedDllPath.empty())
             << "usage: entries_tests PATH-OF-Ventrix.exe PATH-OF-zh_tool.exe PATH-OF-en_tool.exe "
-               "PATH-OF-planted-VERSION.dll";
-        ASSERT_EQ(936u, ::GetACP()) << "the program's texts are code page 936";
+               "PATH-OF-ko_tool.exe PATH-OF-planted-VERSION.dll";
+        ASSERT_EQ(static_cast<UINT>(CP_UTF8), ::GetACP()) << "this program's texts are UTF-8";
         ASSERT_FALSE(KeyExists(kCascadeSub))
             << "the cascade is there already; a case would remove it";
-        for (const char* name : kEntryNames) {
+        for (const std::string& name : EntryNames()) {
             ASSERT_FALSE(KeyExists(kShellSub + "\\" + name))
                 << name << " is there already; a case would remove it";
         }
@@ -206,13 +230,16 @@ class EntriesE2E : public ::testing::Test {
     void TearDown() override {
         program.End(kExitTimeoutMs);
         if (owned) {
-            for (const char* name : kEntryNames) {
-                ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kShellSub + "\\" + name).c_str());
+            for (const std::string& name : EntryNames()) {
+                DeleteTree(kShellSub + "\\" + name);
             }
-            ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCascadeSub.c_str());
+            DeleteTree(kCascadeSub);
         }
         for (const std::string& file : files) {
             ::DeleteFileA(file.c_str());
+        }
+        for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+            ::RemoveDirectoryA(folder->c_str());
         }
     }
 
@@ -236,21 +263,45 @@ class EntriesE2E : public ::testing::Test {
         return files.back();
     }
 
-    // Drops files on the main window. Wine passes a WM_DROPFILES posted from another process
-    // on as it is, without copying the drop into the receiver, so the DROPFILES block (ANSI
-    // names, fWide FALSE) is written into the program's own memory and that address posted.
-    // Wine's DragQueryFileA reads any readable block it is handed; DragFinish's GlobalFree
-    // refuses it (it is no global block), so the few bytes stay until the program ends.
-    void Drop(const std::vector<std::string>& names) {
-        std::vector<char> block(sizeof(DROPFILES));
-        for (const std::string& name : names) {
-            block.insert(block.end(), name.begin(), name.end());
-            block.push_back('\0');
+    // A copy of the built tool `tool` at `folder`\`fileName`, both removed afterwards; its path.
+    std::string CopyTool(const std::string& tool, const std::string& folder,
+                         const std::string& fileName) {
+        if (::CreateDirectoryA(folder.c_str(), nullptr)) {
+            folders.push_back(folder);
         }
-        block.push_back('\0');
+        std::string path = folder + "\\" + fileName;
+        files.push_back(path);
+        EXPECT_TRUE(::CopyFileA(tool.c_str(), path.c_str(), FALSE))
+            << path << ": error " << ::GetLastError();
+        return path;
+    }
+
+    // Drops files on the main window. Wine passes a WM_DROPFILES posted from another process
+    // on as it is, without copying the drop into the receiver, so the DROPFILES block is
+    // written into the program's own memory and that address posted. Its names are in the
+    // program's ANSI code page (fWide FALSE), or in UTF-16 (`wide`, fWide TRUE) as Explorer
+    // hands them over. Wine's DragQueryFileA reads any readable block it is handed;
+    // DragFinish's GlobalFree refuses it (it is no global block), so the few bytes stay until
+    // the program ends.
+    void Drop(const std::vector<std::string>& names, bool wide = false) {
+        std::vector<char> block(sizeof(DROPFILES));
+        auto append = [&](const void* bytes, std::size_t size) {
+            const char* first = static_cast<const char*>(bytes);
+            block.insert(block.end(), first, first + size);
+        };
+        const std::size_t zeroSize = wide ? sizeof(wchar_t) : 1;
+        for (const std::string& name : names) {
+            if (wide) {
+                std::wstring text = Wide(name);
+                append(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+            } else {
+                append(name.c_str(), name.size() + 1);
+            }
+        }
+        block.insert(block.end(), zeroSize, '\0');
         DROPFILES header = {};
         header.pFiles = sizeof header;
-        header.fWide = FALSE;
+        header.fWide = wide ? TRUE : FALSE;
         std::memcpy(block.data(), &header, sizeof header);
         void* remote = ::VirtualAllocEx(program.Handle(), nullptr, block.size(),
                                         MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
@@ -326,34 +377,35 @@ class EntriesE2E : public ::testing::Test {
     HWND window = nullptr;
     HWND list = nullptr;
     std::vector<std::string> files;
+    std::vector<std::string> folders;  // made by a case, removed after its files
     bool owned = false;
 };
 
-// Shortcuts made by the shell link object are dropped together: the one to a document is
-// refused by name, the one to an executable opens the name-choice window with the target's
-// names and the shortcut's own, and the entry starts the target without the link's arguments.
+// Shortcuts made by the shell link object, with Chinese names, are dropped together: the one
+// to a document is refused by name, the one to an executable (in a folder whose name code page
+// 936 cannot hold) opens the name-choice window with the target's names and the shortcut's
+// own, and the entry starts the target without the link's arguments.
 TEST_F(EntriesE2E, DroppedShortcutsAreResolvedThroughTheShellLink) {
+    const std::string tool = CopyTool(zhToolPath, "C:\\快捷 도구 ✔", "截图.exe");
     ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
-    // The files have ASCII names: Wine here cannot reach a file whose name has Chinese
-    // characters, since the Unix locale it converts file names with is not installed.
-    const std::string document = TemporaryFile("readme.txt");
+    const std::string document = TemporaryFile("说明 文档.txt");
     std::FILE* file = std::fopen(document.c_str(), "w");
     ASSERT_NE(nullptr, file) << document;
     std::fputs("text", file);
     std::fclose(file);
-    const std::string documentLink = TemporaryFile("Readme.lnk");
-    const std::string toolLink = TemporaryFile("MyTool.LNK");
+    const std::string documentLink = TemporaryFile("说明.lnk");
+    const std::string toolLink = TemporaryFile("我的 工具.LNK");
     ASSERT_EQ(S_OK, WriteShortcut(documentLink, document));
-    ASSERT_EQ(S_OK, WriteShortcut(toolLink, zhToolPath));
-    ASSERT_EQ(zhToolPath, ReadShortcutTarget(toolLink)) << "the link as the platform reads it";
+    ASSERT_EQ(S_OK, WriteShortcut(toolLink, tool));
+    ASSERT_EQ(tool, ReadShortcutTarget(toolLink)) << "the link as the platform reads it";
     ::CoUninitialize();
 
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(Drop({documentLink, toolLink}));
-    EXPECT_EQ(std::string("readme.txt") + texts::kNotAnExecutableSuffix, Answer(IDOK).text);
+    EXPECT_EQ(std::string("说明 文档.txt") + texts::kNotAnExecutableSuffix, Answer(IDOK).text);
     HWND names = WaitForNameWindow();
     ASSERT_NE(nullptr, names);
-    EXPECT_EQ((std::vector<std::string>{"极速截图工具", "极速截图", "zh_tool", "MyTool"}),
+    EXPECT_EQ((std::vector<std::string>{"极速截图工具", "极速截图", "截图", "我的 工具"}),
               ListTexts(::GetDlgItem(names, kCandidateListId)));
 
     TypeName(names, "截图 快捷方式");
@@ -361,8 +413,8 @@ TEST_F(EntriesE2E, DroppedShortcutsAreResolvedThroughTheShellLink) {
     EXPECT_EQ(texts::kInstallSucceeded, Answer(IDOK).text);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(names); }));
     const std::string entry = kShellSub + "\\截图 快捷方式";
-    EXPECT_EQ("\"" + zhToolPath + "\"", ValueText(entry + "\\command", ""));
-    EXPECT_EQ(zhToolPath, ValueText(entry, "Icon"));
+    EXPECT_EQ("\"" + tool + "\"", ValueText(entry + "\\command", ""));
+    EXPECT_EQ(tool, ValueText(entry, "Icon"));
 }
 
 // Each tool opens the name-choice window with its description, product name and file name, in
@@ -473,7 +525,7 @@ TEST_F(EntriesE2E, UseWritesTheEntryAtTheLevelChosen) {
     EXPECT_EQ("", ValueText(kCascadeShellSub, ""));
     EXPECT_EQ((std::vector<std::string>{"Sample Tool"}), Subkeys(kCascadeShellSub));
 
-    // Both entries as reg.exe lists them (in code page 936): the key, then its command key,
+    // Both entries as reg.exe lists them (in its code page, 936): the key, then its command key,
     // each value as "name    REG_SZ    data" (the default value's name is translated).
     struct Listing {
         std::string name;
@@ -485,8 +537,9 @@ TEST_F(EntriesE2E, UseWritesTheEntryAtTheLevelChosen) {
         const std::string key = (l.secondLevel ? kCascadeShellSub : kShellSub) + "\\" + l.name;
         SCOPED_TRACE(key);
         DWORD exitCode = 1;
-        std::string output =
-            RunAndRead("C:\\windows\\system32\\reg.exe query \"HKLM\\" + key + "\" /s", exitCode);
+        std::string output = driver::Recode(
+            RunAndRead("C:\\windows\\system32\\reg.exe query \"HKLM\\" + key + "\" /s", exitCode),
+            936);
         EXPECT_EQ(0u, exitCode) << output;
         auto has = [&](const std::string& piece) {
             return output.find(piece) != std::string::npos;
@@ -497,6 +550,146 @@ TEST_F(EntriesE2E, UseWritesTheEntryAtTheLevelChosen) {
         EXPECT_TRUE(has("    REG_SZ    \"" + *l.tool + "\"\r\n")) << output;
         EXPECT_EQ(l.secondLevel, has("    MUIVerb    REG_SZ    " + l.name + "\r\n")) << output;
     }
+}
+
+// Executables whose paths, version resources or chosen names code page 936 cannot hold (or
+// that come from a Chinese folder) are installed with exactly the names and paths given: the
+// command quotes the path, the icon names it, and the list shows the name as written.
+TEST_F(EntriesE2E, InstallWritesNamesAndPathsExactly) {
+    struct Case {
+        const char* label;
+        const std::string* tool;
+        std::string folder;    // where the tool is copied to first; "": dropped where built
+        std::string fileName;  // its name there
+        bool wide;             // dropped with UTF-16 names, as Explorer does
+        std::vector<std::string> candidates;
+        int candidate;  // the candidate chosen as the name; -1: `typed` is typed in
+        std::string typed;
+        bool secondLevel;
+    };
+    const Case cases[] = {
+        {"from a Chinese folder",
+         &zhToolPath,
+         "C:\\安装 测试",
+         "截图工具.exe",
+         false,
+         {"极速截图工具", "极速截图", "截图工具"},
+         -1,
+         "中文目录 工具",
+         false},
+        {"from a folder outside code page 936",
+         &enToolPath,
+         "C:\\도구 ✔ 😀",
+         "편집기.exe",
+         true,
+         {"Sample Editor", "Sample Suite", "편집기"},
+         2,
+         "",
+         true},
+        {"with a Korean FileDescription",
+         &koToolPath,
+         "",
+         "",
+         true,
+         {"빠른 캡처 도구", "빠른 캡처", "ko_tool"},
+         0,
+         "",
+         false},
+        {"with an emoji in the name box",
+         &zhToolPath,
+         "",
+         "",
+         false,
+         {"极速截图工具", "极速截图", "zh_tool"},
+         -1,
+         "😀 表情 ✔",
+         false},
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path =
+            c.folder.empty() ? *c.tool : CopyTool(*c.tool, c.folder, c.fileName);
+        ASSERT_NO_FATAL_FAILURE(Drop({path}, c.wide));
+        HWND names = WaitForNameWindow();
+        ASSERT_NE(nullptr, names);
+        HWND candidates = ::GetDlgItem(names, kCandidateListId);
+        EXPECT_EQ(c.candidates, ListTexts(candidates));
+        std::string name = c.typed;
+        if (c.candidate >= 0) {
+            name = c.candidates[static_cast<std::size_t>(c.candidate)];
+            ::SendMessageA(candidates, LB_SETCURSEL, static_cast<WPARAM>(c.candidate), 0);
+            ::SendMessageA(names, WM_COMMAND, MAKEWPARAM(kCandidateListId, LBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(candidates));
+        } else {
+            TypeName(names, name);
+        }
+        EXPECT_EQ(name, ControlText(::GetDlgItem(names, kNameBoxId)));
+        if (c.secondLevel) {
+            ::SendMessageA(::GetDlgItem(names, kRadioSecondLevelId), BM_CLICK, 0, 0);
+        }
+        Click(names, kButtonUseId);
+        EXPECT_EQ(texts::kInstallSucceeded, Answer(IDOK).text);
+        EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(names); })) << "the window stayed open";
+
+        const std::string entry = (c.secondLevel ? kCascadeShellSub : kShellSub) + "\\" + name;
+        EXPECT_EQ("", ValueText(entry, ""));
+        EXPECT_EQ("\"" + path + "\"", ValueText(entry + "\\command", ""));
+        EXPECT_EQ(path, ValueText(entry, "Icon"));
+        EXPECT_EQ(c.secondLevel ? name : "<absent>", ValueText(entry, "MUIVerb"));
+        EXPECT_EQ((std::vector<std::string>{"command"}), Subkeys(entry));
+        std::vector<std::string> listed = ListTexts(list);
+        EXPECT_EQ(1, std::count(listed.begin(), listed.end(), name)) << name;
+        ExpectListShowsRegistry();
+    }
+}
+
+// Entries whose names code page 936 cannot hold, and a first-level one of the longest legal
+// name, are listed exactly and deleted exactly at both levels. Names that differ only where
+// code page 936 would put '?' are different entries: deleting either leaves the other, and
+// every other entry with its command, untouched.
+TEST_F(EntriesE2E, NamesOutsideCodePage936AreListedAndDeletedExactly) {
+    struct Entry {
+        std::string name;
+        bool secondLevel;
+        std::string Key() const {
+            return (secondLevel ? kCascadeShellSub : kShellSub) + "\\" + name;
+        }
+        std::string Command() const { return "notepad.exe \"" + name + "\""; }
+    };
+    // In the order they are deleted: of each ✔/? pair one goes first and the other is then
+    // checked to be intact.
+    const Entry entries[] = {
+        {"Open ✔ here", false}, {"하위 ?", true},       {"여기서 열기", false}, {"😀 Emoji", false},
+        {LongestName(), false}, {"Open ? here", false}, {"하위 ✔", true},       {"😀 하위", true},
+    };
+    ASSERT_NO_FATAL_FAILURE(SetText(kCascadeSub, "MUIVerb", texts::kCascadeText));
+    for (const Entry& e : entries) {
+        ASSERT_NO_FATAL_FAILURE(SetText(e.Key() + "\\command", "", e.Command()));
+    }
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ExpectListShowsRegistry();
+    std::vector<std::string> listed = ListTexts(list);
+    for (const Entry& e : entries) {
+        EXPECT_EQ(1, std::count(listed.begin(), listed.end(), e.name)) << e.name;
+    }
+
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const Entry& gone = entries[i];
+        SCOPED_TRACE(gone.name);
+        ASSERT_NO_FATAL_FAILURE(DoubleClickItem(gone.name));
+        EXPECT_EQ(texts::kDeleteQuestionPrefix + gone.name + texts::kDeleteQuestionSuffix,
+                  Answer(IDOK).text);
+        EXPECT_EQ(texts::kDeletedPrefix + gone.name + texts::kDeletedSuffix, Answer(IDOK).text);
+        ExpectNoMessageBox();
+        EXPECT_FALSE(KeyExists(gone.Key()));
+        for (std::size_t j = i + 1; j < std::size(entries); ++j) {
+            EXPECT_EQ(entries[j].Command(), ValueText(entries[j].Key() + "\\command", ""))
+                << entries[j].name << " was touched";
+        }
+        ExpectListShowsRegistry();
+    }
+    EXPECT_EQ(std::vector<std::string>{}, Subkeys(kCascadeShellSub));
 }
 
 // A double-click on an item asks first: Cancel keeps the entry; OK removes its whole key tree,
@@ -651,7 +844,8 @@ int main(int argc, char** argv) {
         programPath = WindowsPath(argv[1]);
         zhToolPath = WindowsPath(argv[2]);
         enToolPath = WindowsPath(argv[3]);
-        plantedDllPath = WindowsPath(argv[4]);
+        koToolPath = WindowsPath(argv[4]);
+        plantedDllPath = WindowsPath(argv[5]);
     }
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,16 @@
 // The main window seen from outside, as a user meets it: Ventrix.exe is started over a
 // registry that holds a few background menu entries, its window is read through user32 from
-// this process, photographed, and closed with the Esc key.
+// this process, photographed, and closed with the Esc key. Every text is read back through
+// the UTF-16 calls, so what is compared is what the user sees, whatever code page the system
+// gives programs that do not ask for one.
 //
-// usage: main_window_tests PATH-OF-Ventrix.exe
+// usage: main_window_tests PATH-OF-Ventrix.exe [SYSTEM-CODE-PAGE]
+// SYSTEM-CODE-PAGE is the ANSI code page the locale gives a program without the manifest's
+// code page (936 under zh_CN, 1252 under en_US): given, the cases check that they run there.
 // With VENTRIX_SCREENSHOT set, the window is saved there as a 24-bit BMP.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -28,6 +33,7 @@ using driver::WindowsPath;
 using driver::WindowText;
 
 std::string programPath;
+UINT systemCodePage = 0;  // 0: not given
 
 constexpr DWORD kStartTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 10000;
@@ -63,7 +69,7 @@ class MainWindowE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(programPath.empty()) << "usage: main_window_tests PATH-OF-Ventrix.exe";
-        ASSERT_EQ(936u, ::GetACP()) << "the program's texts are code page 936";
+        ASSERT_EQ(static_cast<UINT>(CP_UTF8), ::GetACP()) << "this program's texts are UTF-8";
         for (const char* name : kFirstLevel) {
             ASSERT_FALSE(KeyExists(std::string(kShellSub) + "\\" + name))
                 << "the entry is there already; this case would remove it";
@@ -310,12 +316,67 @@ TEST(Form, ItsRecordIsFreedOnceOnEveryPath) {
     }
 }
 
+// The code page the system would give the program without its manifest: the locale the
+// cases were asked to run under, so an English run cannot quietly be a Chinese one.
+TEST_F(MainWindowE2E, RunsUnderTheSystemCodePageAsked) {
+    if (systemCodePage == 0) {
+        GTEST_SKIP() << "no system code page given";
+    }
+    char answer[8] = {};
+    ASSERT_GT(
+        ::GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, answer, sizeof answer),
+        0);
+    EXPECT_EQ(std::to_string(systemCodePage), answer);
+    // The program's own texts show as written, not as code page 936 bytes read in another
+    // code page: its window (read above per control) and its title bar.
+    EXPECT_EQ(texts::kMainTitle, WindowText(window));
+}
+
+// A double-click on a Chinese entry asks with the system's sentence around the name as listed,
+// deletes the entry on OK and says so: both message boxes read back exactly.
+TEST_F(MainWindowE2E, DeletingAnEntryAsksAndReportsInTheSystemsTexts) {
+    const std::string name = "记事本";
+    std::vector<std::string> listed = driver::ListTexts(list);
+    auto at = std::find(listed.begin(), listed.end(), name);
+    ASSERT_NE(listed.end(), at) << name << " is not listed";
+    ASSERT_NE(LB_ERR, ::SendMessageW(list, LB_SETCURSEL, at - listed.begin(), 0));
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(kEntryListId, LBN_DBLCLK),
+                   reinterpret_cast<LPARAM>(list));
+
+    struct Step {
+        std::string text;
+        int answer;
+    };
+    for (const Step& step :
+         {Step{texts::kDeleteQuestionPrefix + name + texts::kDeleteQuestionSuffix, IDOK},
+          Step{texts::kDeletedPrefix + name + texts::kDeletedSuffix, IDOK}}) {
+        driver::Box box = driver::AwaitBox(program, kExitTimeoutMs, 50);
+        ASSERT_NE(nullptr, box.dialog) << "no message box saying " << step.text;
+        EXPECT_EQ(step.text, box.text);
+        EXPECT_EQ(texts::kMessageCaption, box.caption);
+        driver::Click(box.dialog, step.answer);
+        EXPECT_TRUE(driver::WaitUntil([&] { return !::IsWindow(box.dialog); }));
+    }
+    EXPECT_FALSE(KeyExists(std::string(kShellSub) + "\\" + name));
+    driver::AwaitMessageLoop(window);
+    // The list shows what the registry now holds: every other entry, at both levels.
+    std::vector<std::string> expected = Subkeys(kShellSub);
+    std::vector<std::string> second = Subkeys(kCascadeSub);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(before.size() + std::size(kFirstLevel) - 1 + std::size(kSecondLevel),
+              expected.size());
+    EXPECT_EQ(expected, driver::ListTexts(list));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc > 1) {
         programPath = WindowsPath(argv[1]);
+    }
+    if (argc > 2) {
+        systemCodePage = static_cast<UINT>(std::strtoul(argv[2], nullptr, 10));
     }
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 // The scratch registry on the host stand-in: a fresh, empty registry for every case.
+#include "platform/CodePage.h"
 #include "platform/host/HostControl.h"
+#include "platform/host/HostPlatform.h"
 #include "support/Sandbox.h"
 
 namespace sandbox {
@@ -14,6 +16,11 @@ std::optional<std::size_t> OpenKeyHandles() {
 
 bool OnHostStandIn() {
     return true;
+}
+
+bool UseProcessCodePage(std::uint32_t codePage) {
+    platform::host::SetCodePage(codePage);
+    return platform::GetACP() == codePage;
 }
 
 }  // namespace sandbox

@@ -18,4 +18,8 @@ bool OnHostStandIn() {
     return false;
 }
 
+bool UseProcessCodePage(std::uint32_t codePage) {
+    return ::GetACP() == codePage;
+}
+
 }  // namespace sandbox

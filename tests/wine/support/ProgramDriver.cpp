@@ -6,8 +6,9 @@
 namespace driver {
 namespace {
 
-// Code page 936: the program's texts.
-constexpr UINT kCodePage = 936;
+// UTF-8: the test programs' literals (their manifest makes it their ANSI code page too) and the
+// system's texts as written in their source.
+constexpr UINT kCodePage = CP_UTF8;
 
 struct WindowSearch {
     DWORD processId;
@@ -49,6 +50,15 @@ std::string WindowsPath(std::string path) {
         }
     }
     return "Z:" + path;
+}
+
+std::string Recode(const std::string& text, UINT codePage) {
+    int size =
+        ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          size);
+    return Narrow(wide);
 }
 
 std::wstring Wide(const std::string& text) {
@@ -160,9 +170,9 @@ std::vector<std::string> ListTexts(HWND list) {
 // --- Message boxes ---
 
 std::string BoxText(HWND dialog) {
-    char text[1024] = {};
-    UINT length = ::GetDlgItemTextA(dialog, kMessageTextId, text, sizeof text);
-    return std::string(text, length);
+    wchar_t text[2048] = {};
+    UINT length = ::GetDlgItemTextW(dialog, kMessageTextId, text, 2048);
+    return Narrow(text, static_cast<int>(length));
 }
 
 Box AwaitBox(const Program& program, DWORD timeoutMs, DWORD pollMs) {
@@ -193,7 +203,7 @@ void Key::Close() {
 
 LONG Key::Open(const std::string& sub, REGSAM access, HKEY root) {
     Close();
-    LONG status = ::RegOpenKeyExA(root, sub.c_str(), 0, access, &key_);
+    LONG status = ::RegOpenKeyExW(root, Wide(sub).c_str(), 0, access, &key_);
     if (status != ERROR_SUCCESS) {
         key_ = nullptr;
     }
@@ -202,7 +212,7 @@ LONG Key::Open(const std::string& sub, REGSAM access, HKEY root) {
 
 LONG Key::Create(const std::string& sub, HKEY root) {
     Close();
-    LONG status = ::RegCreateKeyExA(root, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+    LONG status = ::RegCreateKeyExW(root, Wide(sub).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                     &key_, nullptr);
     if (status != ERROR_SUCCESS) {
         key_ = nullptr;
@@ -221,18 +231,19 @@ std::vector<std::string> Subkeys(const std::string& sub, HKEY root, LONG* end) {
     if (key.Open(sub, KEY_READ, root) != ERROR_SUCCESS) {
         return names;
     }
-    char name[512];
+    // Room for the longest name Wine takes (256 UTF-16 characters) and its zero.
+    wchar_t name[258];
     for (DWORD index = 0;; ++index) {
-        DWORD size = sizeof name;
+        DWORD size = 258;
         LONG status =
-            ::RegEnumKeyExA(key.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
+            ::RegEnumKeyExW(key.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
         if (status != ERROR_SUCCESS) {
             if (end != nullptr) {
                 *end = status;
             }
             return names;
         }
-        names.emplace_back(name, size);
+        names.push_back(Narrow(name, static_cast<int>(size)));
     }
 }
 

@@ -25,10 +25,12 @@ inline constexpr int kMessageTextId = 0xFFFF;
 // Wine) is reached through drive Z:, which Wine maps to "/".
 std::string WindowsPath(std::string path);
 
-// Code page 936 text to UTF-16 and back.
+// UTF-8 text to UTF-16 and back.
 std::wstring Wide(const std::string& text);
 std::string Narrow(const wchar_t* wide, int length);
 std::string Narrow(const std::wstring& wide);
+// Text in `codePage` (a program's output in its own code page, say) as UTF-8.
+std::string Recode(const std::string& text, UINT codePage);
 
 // Polls `condition` every `pollMs` until it holds or `timeoutMs` have passed; tells whether it
 // held.
@@ -78,7 +80,7 @@ class Program {
 
 // --- Windows of another process ---
 
-// The window's title, read as UTF-16 and given in code page 936.
+// The window's title, read as UTF-16 and given in UTF-8.
 std::string WindowText(HWND window);
 
 // A visible top-level window of the process with the class `className` and the title `title`
@@ -115,7 +117,7 @@ struct Box {
     std::string text;
 };
 
-// The text of a message box (the 8-bit message is answered in code page 936).
+// The text of a message box, read as UTF-16 and given in UTF-8.
 std::string BoxText(HWND dialog);
 
 // The program's message box once it shows, looked for every `pollMs`, read once its text is
@@ -123,6 +125,10 @@ std::string BoxText(HWND dialog);
 Box AwaitBox(const Program& program, DWORD timeoutMs = kWaitMs, DWORD pollMs = 20);
 
 // --- The registry ---
+//
+// Keys are opened and listed through the UTF-16 calls: what the tests read is what the registry
+// holds, with no 8-bit conversion in between, and a path longer than the 8-bit calls take (260
+// UTF-16 characters in all) opens as well. Names and paths are given and returned in UTF-8.
 
 // Owner of one open key, closed when the owner goes.
 class Key {
@@ -132,7 +138,8 @@ class Key {
     Key& operator=(const Key&) = delete;
     ~Key() { Close(); }
 
-    // RegOpenKeyExA / RegCreateKeyExA (every missing level is made); their error code.
+    // RegOpenKeyExW / RegCreateKeyExW (every missing level is made) of `sub` below `root`,
+    // which may be another open key; their error code.
     LONG Open(const std::string& sub, REGSAM access = KEY_READ, HKEY root = HKEY_LOCAL_MACHINE);
     LONG Create(const std::string& sub, HKEY root = HKEY_LOCAL_MACHINE);
 
@@ -146,7 +153,8 @@ class Key {
 
 bool KeyExists(const std::string& sub, HKEY root = HKEY_LOCAL_MACHINE);
 
-// The names of the key's direct subkeys in enumeration order; none when it does not open.
+// The names of the key's direct subkeys in enumeration order, read by RegEnumKeyExW; none
+// when it does not open.
 // When it opens, `end` (if given) receives the code that ended the enumeration:
 // ERROR_NO_MORE_ITEMS once every name is read.
 std::vector<std::string> Subkeys(const std::string& sub, HKEY root = HKEY_LOCAL_MACHINE,

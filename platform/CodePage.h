@@ -1,0 +1,22 @@
+// The code-page half of the platform seam: which ANSI code page the process's 8-bit calls use.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The two ANSI code pages the system knows: UTF-8, which the manifest asks for and Windows 10
+// version 1903 and later honour, and the Simplified Chinese double-byte code page that the
+// program keeps on any other code page.
+constexpr std::uint32_t kCodePageUtf8 = 65001;
+constexpr std::uint32_t kCodePage936 = 936;
+
+// GetACP: the process's ANSI code page.
+std::uint32_t GetACP();
+
+// WideCharToMultiByte into the ANSI code page (CP_ACP, no flags, no default character) of
+// `length` UTF-16 code units: the bytes written, 0 when they do not fit. With `size` 0 (and no
+// buffer), the number of bytes needed.
+int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size);
+
+}  // namespace platform

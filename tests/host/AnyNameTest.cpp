@@ -1,0 +1,180 @@
+// Names that only UTF-8 can hold (Korean, symbols and emoji outside code page 936), and the
+// longest legal ones, through the whole program: listed, deleted, installed and used as the run
+// folder exactly as they are, never as a look-alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Texts.h"
+#include "host/EntriesFixture.h"
+#include "platform/CodePage.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+using namespace entries;
+
+// A first-level name of 255 Chinese characters, the longest a key name can be: 765 bytes.
+std::string LongestChineseName() {
+    std::string name;
+    for (int i = 0; i < 255; ++i) {
+        name += "长";
+    }
+    return name;
+}
+
+class AnyName : public Entries {
+  protected:
+    void SetUp() override {
+        Entries::SetUp();
+        ASSERT_EQ(kCodePageUtf8, GetACP());
+    }
+
+    // The listed names, in sorted order: the order the registry hands them out in is not the
+    // point here.
+    static std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& item : Listed()) {
+            names.push_back(item.first);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static void Seed(const std::string& shell, const std::string& name) {
+        sandbox::SetText(shell + "\\" + name + "\\command", "", "\"C:\\x.exe\"");
+    }
+};
+
+TEST_F(AnyName, EntriesAreListedAndDeletedExactlyAtBothLevels) {
+    const std::string ask = texts::kDeleteQuestionPrefix;
+    const std::string asked = texts::kDeleteQuestionSuffix;
+    const std::string done = texts::kDeletedPrefix;
+    const std::string lookAlike = "Open ? here";
+    for (const std::string& name :
+         {std::string("여기서 열기"), std::string("Open ✔ here"), std::string("😀 Emoji"),
+          std::string("Open ? here"), LongestChineseName()}) {
+        for (const std::string& shell : {kShell, kCascadeShell}) {
+            SCOPED_TRACE(name + " below " + shell);
+            host::ResetPlatform();
+            // The look-alike pair is always there: deleting one leaves the other.
+            const std::string other = name == lookAlike ? "Open ✔ here" : lookAlike;
+            Seed(shell, other);
+            Seed(shell, name);
+            host::AnswerMessageBoxes({kIdOk});
+            std::vector<std::string> before;
+            std::vector<std::string> after;
+            Run({[&] { before = Names(); }, DoubleClickItem(name), [&] { after = Names(); }});
+
+            std::vector<std::string> expected = {other, name};
+            if (shell == kCascadeShell) {
+                expected.push_back("ShortCut");
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(expected, before);
+            EXPECT_EQ(
+                (std::vector<std::string>{ask + name + asked, done + name + texts::kDeletedSuffix}),
+                Messages());
+            EXPECT_FALSE(sandbox::KeyExists(shell + "\\" + name));
+            EXPECT_TRUE(sandbox::KeyExists(shell + "\\" + other + "\\command"));
+            expected.erase(std::find(expected.begin(), expected.end(), name));
+            EXPECT_EQ(expected, after);
+        }
+    }
+}
+
+TEST_F(AnyName, InstallingWritesExactlyTheNamesAndPathsGiven) {
+    struct Case {
+        const char* label;
+        std::string dropped;
+        std::function<void()> prepare;
+        std::vector<Step> steps;
+        std::string key;
+        std::string executable;
+        std::vector<std::string> candidates;
+    };
+    const std::string chineseFolder = "C:\\我的 工具\\记事本.exe";
+    const std::string foreignFolder = "C:\\도구 ✔ 😀\\app.exe";
+    const std::string shortcut = "C:\\桌面\\快捷 方式.lnk";
+    for (const Case& c : {
+             Case{"from a folder named in Chinese",
+                  chineseFolder,
+                  [] {},
+                  {Name("记事本"), Use()},
+                  kShell + "\\记事本",
+                  chineseFolder,
+                  {"记事本"}},
+             Case{"from a folder named outside code page 936, with a Korean description",
+                  foreignFolder,
+                  [&] { AddApp(foreignFolder, "메모장 😀", "Notes ✔"); },
+                  {[] { host::SelectItem(NameWindow(), kCandidateListId, 0); }, Use()},
+                  kShell + "\\메모장 😀",
+                  foreignFolder,
+                  {"메모장 😀", "Notes ✔", "app"}},
+             Case{"a shortcut with a Chinese name, its own name chosen",
+                  shortcut,
+                  [&] { host::AddShortcut(shortcut, foreignFolder); },
+                  {[] { host::SelectItem(NameWindow(), kCandidateListId, 1); }, SecondLevel(),
+                   Use()},
+                  kCascadeShell + "\\快捷 方式",
+                  foreignFolder,
+                  {"app", "快捷 方式"}},
+             Case{"an emoji typed into the name box",
+                  chineseFolder,
+                  [] {},
+                  {Name("😀😀 ✔"), SecondLevel(), Use()},
+                  kCascadeShell + "\\😀😀 ✔",
+                  chineseFolder,
+                  {"记事本"}},
+         }) {
+        SCOPED_TRACE(c.label);
+        host::ResetPlatform();
+        c.prepare();
+        std::vector<std::string> candidates;
+        std::vector<Step> steps = {Drop({c.dropped}), [&] { candidates = Candidates(); }};
+        steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+        Run(steps);
+        EXPECT_EQ(c.candidates, candidates);
+        EXPECT_EQ((std::vector<std::string>{texts::kInstallSucceeded}), Messages());
+        EXPECT_EQ("", Text(c.key, ""));
+        EXPECT_EQ("\"" + c.executable + "\"", Text(c.key + "\\command", ""));
+        EXPECT_EQ(c.executable, Text(c.key, "Icon"));
+        const std::string name = c.key.substr(c.key.rfind('\\') + 1);
+        EXPECT_EQ(c.key.rfind(kCascadeShell, 0) == 0 ? name : "<absent>", Text(c.key, "MUIVerb"));
+    }
+}
+
+TEST_F(AnyName, ARunFolderNamedOutsideCodePage936IsUsedExactly) {
+    const std::string folder = "C:\\도구 ✔ 😀";
+    const std::string backup = folder + "\\Backup.reg";
+    host::SetModuleFileName(folder + "\\Ventrix.exe");
+    host::SetWindowsDirectory("C:\\windows");
+    const std::string menu = texts::kShellKeyPath;
+    const std::string file = "Windows Registry Editor Version 5.00\r\n\r\n[" + menu + "]\r\n";
+    host::SetProcessRunner([&](const host::ProcessCall& call) {
+        if (call.commandLine.rfind("Regedit /E", 0) == 0) {
+            host::AdvanceClock(10000000);
+            host::WriteFile(backup, file);
+        }
+        return true;
+    });
+    host::AnswerMessageBoxes({kIdOk, kIdOk, kIdOk});
+    Run({[] { host::Click(Main(), kButtonRepairId); }, [] { host::Click(Main(), kButtonBackupId); },
+         [] { host::Click(Main(), kButtonRestoreId); }});
+
+    EXPECT_EQ(folder + "\\", host::CurrentDirectory());
+    EXPECT_EQ(folder + "\\Ventrix.exe", Text(kCascade, "Icon"));
+    EXPECT_EQ(
+        (std::vector<std::string>{texts::kRepairDone, texts::kBackupDone, texts::kRestoreDone}),
+        Messages());
+    std::vector<host::ProcessCall> calls = host::StartedProcesses();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_NE(std::string::npos, calls[0].commandLine.find("\"" + backup + "\""));
+    EXPECT_EQ(std::string(texts::kImportCommandStart) + backup + texts::kImportCommandEnd,
+              calls[1].commandLine);
+}
+
+}  // namespace
