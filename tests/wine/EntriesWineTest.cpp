@@ -418,8 +418,9 @@ TEST_F(EntriesE2E, DroppedShortcutsAreResolvedThroughTheShellLink) {
 }
 
 // Each tool opens the name-choice window with its description, product name and file name, in
-// that order, read from the string table its version resource names; cancelling writes
-// nothing. The window is photographed with the Chinese tool's names.
+// that order, read from the string table its version resource names, and the window's own
+// texts as written; cancelling writes nothing. The window is photographed with the Chinese
+// tool's names.
 TEST_F(EntriesE2E, CandidatesComeFromTheVersionResource) {
     struct Case {
         const std::string* path;
@@ -438,6 +439,14 @@ TEST_F(EntriesE2E, CandidatesComeFromTheVersionResource) {
         ASSERT_NE(nullptr, names);
         EXPECT_EQ(c.candidates, ListTexts(::GetDlgItem(names, kCandidateListId)));
         EXPECT_EQ("", ControlText(::GetDlgItem(names, kNameBoxId)));
+        for (std::size_t i = 0; i < kNameChoiceLayout.controlCount; ++i) {
+            const platform::ControlLayout& control = kNameChoiceLayout.controls[i];
+            if (control.kind != platform::ControlKind::ListBox &&
+                control.kind != platform::ControlKind::EditBox) {
+                EXPECT_EQ(std::string(control.text), ControlText(::GetDlgItem(names, control.id)))
+                    << "control id " << control.id;
+            }
+        }
         EXPECT_TRUE(Checked(names, kRadioFirstLevelId));
         EXPECT_FALSE(Checked(names, kRadioSecondLevelId));
         EXPECT_FALSE(::IsWindowEnabled(window)) << "the main window takes input under it";
@@ -840,7 +849,7 @@ TEST_F(EntriesE2E, APlantedVersionDllIsNotLoaded) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc > 4) {
+    if (argc > 5) {
         programPath = WindowsPath(argv[1]);
         zhToolPath = WindowsPath(argv[2]);
         enToolPath = WindowsPath(argv[3]);
