@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "app/Globals.h"
 #include "app/Program.h"
 #include "common/OwnedHandle.h"
 #include "platform/Process.h"
+#include "ui/Globals.h"
 
 const char kRelaunchParameter[] = "/elevated";
 

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Globals.h"
+#include "app/Elevation.h"
 #include "common/Text.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "ui/Globals.h"
 #include "ui/MainWindow.h"
+#include "ui/UserInterface.h"
 
 namespace {
 
@@ -15,8 +17,6 @@ namespace {
 constexpr std::uint32_t kLongestModulePathBytes = 3 * 32768;
 
 bool cleanedUp = false;
-bool loopStarted = false;
-int openWindows = 0;
 
 void ExitCleanupAtExit() {
     ExitCleanup();
@@ -53,8 +53,7 @@ void SplitModulePath(const std::string& modulePath, std::string& directory, std:
 
 int RunProgram() {
     cleanedUp = false;
-    loopStarted = false;
-    openWindows = 0;
+    ResetWindowCount();
 
     text::UseActiveCodePage();
     platform::OleInitialize();
@@ -72,13 +71,9 @@ int RunProgram() {
     static const bool registered = std::atexit(ExitCleanupAtExit) == 0;
     static_cast<void>(registered);
 
-    CreateMainWindow();
+    CreateMainWindow(RelaunchUnlessElevated);
 
-    int exitCode = 0;
-    if (openWindows > 0) {
-        loopStarted = true;
-        exitCode = platform::RunMessageLoop();
-    }
+    int exitCode = RunMessageLoopWhileWindowsOpen();
     ExitCleanup();
     return exitCode;
 }
@@ -98,17 +93,4 @@ void ExitCleanup() {
     shortcutName.clear();
     versionInfo.reset();
     platform::OleUninitialize();
-}
-
-void OnWindowCreated() {
-    ++openWindows;
-}
-
-void OnWindowDestroyed() {
-    if (openWindows > 0) {
-        --openWindows;
-    }
-    if (openWindows == 0 && loopStarted) {
-        platform::PostQuitMessage(0);
-    }
 }

@@ -17,8 +17,3 @@ void ExitCleanup();
 
 // Cuts a module file name at its last backslash into the run directory and executable name.
 void SplitModulePath(const std::string& modulePath, std::string& directory, std::string& name);
-
-// The frame counts the program's windows: when the last one has gone after the message loop
-// started, the loop is asked to end.
-void OnWindowCreated();
-void OnWindowDestroyed();

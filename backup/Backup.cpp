@@ -3,13 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Globals.h"
 #include "backup/BackupFile.h"
 #include "common/OwnedHandle.h"
 #include "common/Texts.h"
-#include "menu/MenuList.h"
 #include "platform/Process.h"
-#include "ui/UserInterface.h"
 
 namespace {
 
@@ -19,8 +16,8 @@ constexpr std::uint64_t kFileTimeSlack = 2ULL * 10000000ULL;
 
 }  // namespace
 
-std::string BackupFilePath() {
-    return runDirectory + texts::kBackupFileName;
+std::string BackupFilePath(const std::string& folder) {
+    return folder + texts::kBackupFileName;
 }
 
 std::string RegistryEditorPath() {
@@ -44,7 +41,6 @@ int RunAndWait(const std::string& application, const std::string& commandLine) {
     if (application.empty()) {
         return 0;
     }
-    ModalWait wait;
     platform::StartedProcess started;
     if (!platform::CreateProcessA(application.c_str(), commandLine, &started)) {
         return 0;
@@ -55,58 +51,33 @@ int RunAndWait(const std::string& application, const std::string& commandLine) {
     return 1;
 }
 
-int ExportShellKey() {
-    const std::string file = BackupFilePath();
+Outcome ExportShellKey(const std::string& file) {
     std::uint64_t start = platform::GetSystemTimeAsFileTime();
     if (RunAndWait(RegistryEditorPath(),
                    texts::kExportCommandStart + file + texts::kExportCommandEnd) != 1) {
-        return 0;
+        return Outcome::Of(outcome::Kind::NotStarted);
     }
     // The editor's exit code says nothing; the file it leaves does.
     platform::FileInfo info;
     bool written = platform::GetFileInfo(file.c_str(), &info) && info.size > 0 &&
                    info.lastWrite + kFileTimeSlack >= start;
-    return written ? 1 : 0;
+    return written ? Outcome() : Outcome::Of(outcome::Kind::Failed);
 }
 
-void BackupShellKey() {
-    if (ExportShellKey() == 1) {
-        ShowInformation(texts::kBackupDone);
-    } else {
-        ShowError(texts::kBackupFailed);
+Outcome ImportShellKey(const std::string& path) {
+    // The import runs with administrator rights, from a folder others may be able to write:
+    // the file may change the menu and nothing else.
+    OwnedHandle file(platform::OpenFileDenyingChanges(path.c_str()));
+    std::string content;
+    if (file.Get() == nullptr || !platform::ReadWholeFile(file.Get(), content)) {
+        return Outcome::Of(outcome::Kind::NotFound);
     }
-}
-
-void RestoreShellKey() {
-    const std::string path = BackupFilePath();
-    int started = 0;
-    {
-        // The import runs with administrator rights, from a folder others may be able to
-        // write: the file may change the menu and nothing else. It stays open, shut to writers,
-        // until the editor has ended, so the editor reads the very bytes that were checked.
-        OwnedHandle file(platform::OpenFileDenyingChanges(path.c_str()));
-        std::string content;
-        if (file.Get() == nullptr || !platform::ReadWholeFile(file.Get(), content)) {
-            ShowError(texts::kRestoreNoFile);
-            return;
-        }
-        if (!NamesOnlyKeysBelow(content, texts::kShellKeyPath)) {
-            ShowError(texts::kRestoreForeignKeys);
-            return;
-        }
-        started = RunAndWait(RegistryEditorPath(),
-                             texts::kImportCommandStart + path + texts::kImportCommandEnd);
+    if (!NamesOnlyKeysBelow(content, texts::kShellKeyPath)) {
+        return Outcome::Of(outcome::Kind::RefusedFile);
     }
-    if (started == 1) {
-        ShowInformation(texts::kRestoreDone);
-        RefreshMenuList();
-    } else {
-        ShowError(texts::kRestoreFailed);
+    if (RunAndWait(RegistryEditorPath(),
+                   texts::kImportCommandStart + path + texts::kImportCommandEnd) != 1) {
+        return Outcome::Of(outcome::Kind::NotStarted);
     }
-}
-
-void AskBackupBeforeClose() {
-    if (AskOkCancel(texts::kBackupBeforeClose) && ExportShellKey() != 1) {
-        ShowError(texts::kBackupFailed);
-    }
+    return Outcome();
 }

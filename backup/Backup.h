@@ -1,24 +1,26 @@
-// Backup and restore of the background menu through the system's registry editor, and the
-// question asked when the main window closes.
+// Backup and restore of the background menu through the system's registry editor.
 #pragma once
 
 #include <string>
+
+#include "common/Outcome.h"
+
+// Backup.reg in `folder` (the program's own folder).
+std::string BackupFilePath(const std::string& folder);
+// The registry editor in the system's Windows folder; empty when that cannot be told.
+std::string RegistryEditorPath();
 
 // Starts `application` with `commandLine` and waits until it has ended: 1 when it started,
 // else 0.
 int RunAndWait(const std::string& application, const std::string& commandLine);
 
-// Exports the menu's key to Backup.reg beside the program: 1 when the file exists afterwards
-// and this run wrote it, else 0.
-int ExportShellKey();
+// Exports the menu's key to `file` with the registry editor. Done when the file exists
+// afterwards and this run wrote it; NotStarted when the editor did not start; Failed when no
+// file was written.
+Outcome ExportShellKey(const std::string& file);
 
-// The buttons "备份" and "还原".
-void BackupShellKey();
-void RestoreShellKey();
-
-// Run each time the main window is asked to close; it cannot keep the window open.
-void AskBackupBeforeClose();
-
-// Backup.reg beside the program, and the registry editor in the Windows folder.
-std::string BackupFilePath();
-std::string RegistryEditorPath();
+// Imports `file` with the registry editor, after checking that it names no key outside the
+// menu. The file stays open, shut to writers, until the editor has ended, so that the editor
+// reads the very bytes that were checked. NotFound when the file cannot be read, RefusedFile
+// when the check refuses it, NotStarted when the editor did not start.
+Outcome ImportShellKey(const std::string& file);

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
 #include "app/Program.h"
 #include "bench/BareControls.h"
 #include "bench/BenchProcess.h"
@@ -28,11 +27,11 @@
 #include "bench/BenchTable.h"
 #include "common/Text.h"
 #include "common/Texts.h"
-#include "menu/Delete.h"
-#include "menu/MenuList.h"
 #include "platform/Process.h"
 #include "tests/wine/support/ProgramDriver.h"
+#include "ui/Globals.h"
 #include "ui/MainWindow.h"
+#include "ui/MenuActions.h"
 #include "ui/UserInterface.h"
 
 using bench::Samples;

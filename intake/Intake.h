@@ -1,13 +1,28 @@
-// Files dropped on the main window or chosen in the open-file dialog.
+// Files offered for a new entry (dropped, chosen in the dialog or named on the command line),
+// and the names a new entry can take from them.
 #pragma once
 
-#include "platform/Shell.h"
+#include <string>
+#include <vector>
 
-// Handles the files of one drop in order: each executable (or shortcut to one) opens the
-// name-choice window, the next file waiting until it has closed; any other file is refused
-// with a message. Releases the drop.
-void HandleDroppedFiles(platform::DropHandle drop);
+#include "intake/VersionInfo.h"
 
-// Lets the user pick an executable and opens the name-choice window for it; the list is
-// refreshed after the window has closed. Cancel changes nothing.
-void ChooseExecutable();
+// A file offered for a new entry, as the program takes it.
+struct OfferedFile {
+    // The executable: the file itself, or a shortcut's target (empty when the shortcut cannot
+    // be read or points to no file-system object).
+    std::string path;
+    // A shortcut's own file name without its extension; empty for any other file.
+    std::string shortcutName;
+    // Whether `path` names an executable, by its extension ".exe" in any letter case.
+    bool executable = false;
+};
+
+// Takes a file by its name: a shortcut (".lnk" in any letter case) is resolved to its target.
+OfferedFile OfferFile(const std::string& name);
+
+// The names an entry for `path` can take, in this order, each only when not empty: the file
+// description and the product name of its version resource (read into `info`), its file name
+// without extension, and `shortcutName`. Equal names are kept.
+std::vector<std::string> NameCandidates(const std::string& path, const std::string& shortcutName,
+                                        VersionInfo& info);

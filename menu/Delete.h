@@ -1,10 +1,23 @@
 // Deleting entries and repairing the cascade's icon.
 #pragma once
 
-// Deletes the entry selected in the list, after asking: the first level first, else the
-// second. Nothing selected: nothing is asked or deleted. The list is refreshed in every case.
-void DeleteMenuEntry();
+#include <optional>
+#include <string>
 
-// Points the cascade's Icon at the program's own executable, creating the cascade's key if
-// it is missing.
-void RepairCascadeIcon();
+#include "common/Outcome.h"
+#include "menu/MenuList.h"
+
+// How a deletion went, and at which level the entry went.
+struct Deletion {
+    Outcome outcome;
+    Level level = Level::First;
+};
+
+// Deletes the entry `name` with its whole key tree at `level`; with no level given, at the
+// first level and, when that fails, at the second. An empty name deletes nothing. The failure
+// reported is the one that says most: a refusal at either level rather than a missing entry.
+Deletion DeleteEntry(const RegistryAccess& registry, const std::string& name,
+                     std::optional<Level> level);
+
+// Points the cascade's Icon at `iconPath`, creating the cascade's key if it is missing.
+Outcome WriteCascadeIcon(const std::string& iconPath);

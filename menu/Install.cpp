@@ -1,21 +1,23 @@
 #include "menu/Install.h"
 
-#include "app/Globals.h"
 #include "common/OwnedHandle.h"
 #include "common/Text.h"
-#include "common/Texts.h"
-#include "menu/MenuList.h"
 #include "platform/Process.h"
 #include "registry/RegistryValue.h"
-#include "ui/NameChoiceWindow.h"
-#include "ui/UserInterface.h"
 
 namespace {
 
 constexpr int kLocalMachine = 4;
 
-bool Write(const std::string& valuePath, const std::string& text) {
-    return WriteRegistryValue(kLocalMachine, valuePath, text) == 1;
+// Writes one text value; the status of the write, or the one before it when that failed.
+platform::Status Write(const std::string& valuePath, const std::string& text,
+                       platform::Status before = platform::kErrorSuccess) {
+    if (before != platform::kErrorSuccess) {
+        return before;
+    }
+    platform::Status status = platform::kErrorSuccess;
+    WriteRegistryValue(kLocalMachine, valuePath, text, &status);
+    return status;
 }
 
 // The command that starts the executable. Quoted, so that a path with blanks cannot be taken
@@ -24,23 +26,10 @@ std::string Command(const std::string& executable) {
     return "\"" + executable + "\"";
 }
 
-// Writes one entry below `shellPath` (a value path ending in a backslash); each value only
-// when the one before it was written. True when every value was written.
-bool WriteEntry(const std::string& shellPath, const std::string& name,
-                const std::string& executable, bool withVerb) {
-    const std::string key = shellPath + name;
-    bool written = Write(key + "\\", "") && Write(key + "\\command\\", Command(executable)) &&
-                   Write(key + "\\Icon", executable);
-    if (written && withVerb) {
-        written = Write(key + "\\MUIVerb", name);
-    }
-    return written;
-}
-
 // The cascade "快捷", when its default value is known to be missing (a cascade that could not
 // be read is left alone rather than written over). The results are not looked at: the entry's
 // own writes tell whether the installation worked.
-void WriteCascadeIfMissing() {
+void WriteCascadeIfMissing(const std::string& icon) {
     const std::string cascade = texts::kCascadeValuePath;
     if (RegistryValueExists(kLocalMachine, cascade) != 0) {
         return;
@@ -48,34 +37,14 @@ void WriteCascadeIfMissing() {
     Write(cascade, "");
     Write(cascade + "MUIVerb", texts::kCascadeText);
     Write(cascade + "SubCommands", texts::kCascadeText);
-    Write(cascade + "Icon", OwnExecutablePath());
+    Write(cascade + "Icon", icon);
     Write(texts::kCascadeShellValuePath, "");
-}
-
-// Tells the user how it went; the list shows whatever was written either way.
-void Report(bool written) {
-    if (written) {
-        ShowInformation(texts::kInstallSucceeded);
-    } else {
-        ShowError(texts::kInstallFailed);
-    }
-    RefreshMenuList();
 }
 
 }  // namespace
 
-void OnUseClicked() {
-    std::string name = NameBoxText();
-    if (name.empty()) {
-        return;
-    }
-    // A backslash would make nested keys, and could reach into another entry.
-    if (text::FirstBackslash(name) != std::string::npos) {
-        ShowInformation(texts::kNameHasBackslash);
-        return;
-    }
-    EnablePrivilege();
-    InstallMenuEntry();
+bool IsEntryName(const std::string& name) {
+    return !name.empty() && text::FirstBackslash(name) == std::string::npos;
 }
 
 int EnablePrivilege(const std::string& privilege) {
@@ -94,15 +63,22 @@ int EnablePrivilege(const std::string& privilege) {
                                            platform::kSePrivilegeEnabled);
 }
 
-void InstallMenuEntry() {
-    const std::string executable = selectedPath;
-    const std::string name = NameBoxText();
-    if (FirstLevelSelected()) {
-        Report(WriteEntry(texts::kShellValuePath, name, executable, false));
+Outcome WriteEntry(const std::string& name, const std::string& executable, Level level,
+                   const std::string& cascadeIcon) {
+    if (!IsEntryName(name)) {
+        return Outcome::Of(outcome::Kind::BadName);
     }
-    if (SecondLevelSelected()) {
-        WriteCascadeIfMissing();
-        Report(WriteEntry(texts::kCascadeShellValuePath, name, executable, true));
+    std::string shell = texts::kShellValuePath;
+    if (level == Level::Second) {
+        WriteCascadeIfMissing(cascadeIcon);
+        shell = texts::kCascadeShellValuePath;
     }
-    CloseNameChoiceWindow();
+    const std::string key = shell + name;
+    platform::Status status = Write(key + "\\", "");
+    status = Write(key + "\\command\\", Command(executable), status);
+    status = Write(key + "\\Icon", executable, status);
+    if (level == Level::Second) {
+        status = Write(key + "\\MUIVerb", name, status);
+    }
+    return Outcome::FromStatus(status);
 }

@@ -1,19 +1,24 @@
-// Installing an entry from the name-choice window.
+// Installing an entry: the values of a new entry and of the cascade it may need.
 #pragma once
 
 #include <string>
 
+#include "common/Outcome.h"
 #include "common/Texts.h"
+#include "menu/MenuList.h"
 
-// The click on "使用": an empty name does nothing; a name with a backslash is refused with a
-// message and the window stays open; otherwise the privilege is enabled and the entry
-// installed.
-void OnUseClicked();
+// Whether `name` can name an entry: not empty, and no backslash, which would make nested keys
+// and could reach into another entry.
+bool IsEntryName(const std::string& name);
 
 // Enables the named privilege in the process's token; the result of the adjustment, nonzero
 // for success, or 0 when nothing was tried (a platform outside the Windows NT family).
 int EnablePrivilege(const std::string& privilege = texts::kDebugPrivilege);
 
-// Writes the entry of the name box's text for selectedPath at the chosen level, reports the
-// outcome, refreshes the list and closes the name-choice window.
-void InstallMenuEntry();
+// Writes the entry `name` that starts `executable` at `level`: its empty default value, its
+// quoted command and its Icon, and at the second level its MUIVerb. Each value is written only
+// when the one before it was. At the second level the cascade "快捷" is written first when its
+// default value is known to be missing, its Icon being `cascadeIcon`. Done when every value of
+// the entry was written.
+Outcome WriteEntry(const std::string& name, const std::string& executable, Level level,
+                   const std::string& cascadeIcon);

@@ -1,37 +1,68 @@
 #include "menu/MenuList.h"
 
-#include <string>
 #include <vector>
 
-#include "app/Globals.h"
 #include "common/Texts.h"
-#include "ui/MainWindow.h"
 
 namespace {
 
-void AddNames(platform::WindowHandle list, const std::vector<std::string>& names, int count) {
-    for (int i = 0; i < count; ++i) {
-        platform::LResult index = platform::SendMessageA(
-            list, platform::kLbAddString, 0,
-            reinterpret_cast<platform::LParam>(names[static_cast<std::size_t>(i)].c_str()));
-        if (index >= 0) {
-            platform::SendMessageA(list, platform::kLbSetItemData,
-                                   static_cast<platform::WParam>(index), i + 1);
-        }
+// A REG_SZ or REG_EXPAND_SZ value of an open key up to its first zero, or nothing when the key
+// or the value is missing or holds no text.
+std::optional<std::string> QueryText(platform::KeyHandle key, const char* valueName) {
+    if (key == nullptr) {
+        return std::nullopt;
     }
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    if (platform::RegQueryValueExA(key, valueName, &type, nullptr, &size) !=
+            platform::kErrorSuccess ||
+        (type != platform::kRegSz && type != platform::kRegExpandSz)) {
+        return std::nullopt;
+    }
+    std::vector<unsigned char> data(size + 1, 0);
+    if (platform::RegQueryValueExA(key, valueName, &type, data.data(), &size) !=
+        platform::kErrorSuccess) {
+        return std::nullopt;
+    }
+    std::string text(data.begin(), data.begin() + size);
+    return text.substr(0, text.find('\0'));
+}
+
+// A subkey of an open key, opened for reading; empty when it does not open.
+OwnedKey OpenSubkey(platform::KeyHandle parent, const std::string& name) {
+    OwnedKey key;
+    if (parent == nullptr || platform::RegOpenKeyExA(parent, name.c_str(), platform::kKeyRead,
+                                                     key.Receive()) != platform::kErrorSuccess) {
+        key.Release();
+    }
+    return key;
 }
 
 }  // namespace
 
-void RefreshMenuList() {
-    platform::WindowHandle list = EntryList();
-    std::vector<std::string> names;
-    // Redrawing the list after every added item costs far more than the listing itself; the
-    // list is drawn once, when it is full.
-    platform::SendMessageA(list, platform::kWmSetRedraw, 0, 0);
-    platform::SendMessageA(list, platform::kLbResetContent, 0, 0);
-    AddNames(list, names, registry->EnumSubkeys(texts::kShellKeyPath, names));
-    AddNames(list, names, registry->EnumSubkeys(texts::kCascadeShellKeyPath, names));
-    platform::SendMessageA(list, platform::kWmSetRedraw, 1, 0);
-    platform::InvalidateWindow(list);
+std::string EntryKeyPath(Level level, const std::string& name) {
+    return std::string(level == Level::First ? texts::kShellKeyPath : texts::kCascadeShellKeyPath) +
+           "\\" + name;
+}
+
+MenuEntries ListMenuEntries(const RegistryAccess& registry) {
+    MenuEntries entries;
+    registry.EnumSubkeys(texts::kShellKeyPath, entries.first);
+    registry.EnumSubkeys(texts::kCascadeShellKeyPath, entries.second);
+    return entries;
+}
+
+EntryDetails ReadEntryDetails(const RegistryAccess& registry, Level level,
+                              const std::string& name) {
+    // Each key is opened from the one above it: an entry's whole path may be longer than the
+    // 8-bit calls take in one piece (a name of 255 characters below the cascade).
+    OwnedKey shell = registry.OpenKey(level == Level::First ? texts::kShellKeyPath
+                                                            : texts::kCascadeShellKeyPath);
+    OwnedKey entry = OpenSubkey(shell.Get(), name);
+    OwnedKey command = OpenSubkey(entry.Get(), "command");
+    EntryDetails details;
+    details.command = QueryText(command.Get(), "");
+    details.icon = QueryText(entry.Get(), "Icon");
+    details.verb = QueryText(entry.Get(), "MUIVerb");
+    return details;
 }

@@ -1,6 +1,32 @@
-// The list of background menu entries shown in the main window.
+// The background menu's entries: where they live and what they hold.
 #pragma once
 
-// Clears the main window's list and fills it with the first-level entry names in enumeration
-// order, then the second-level names; each item's value is its 1-based place within its level.
-void RefreshMenuList();
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "registry/RegistryAccess.h"
+
+// An entry's level: directly in the menu, or inside the cascade "快捷" (the key ShortCut).
+enum class Level { First = 1, Second = 2 };
+
+// The key path of the entry `name` at `level`.
+std::string EntryKeyPath(Level level, const std::string& name);
+
+// The entry names of both levels, each in enumeration order: the first-level names (the cascade
+// ShortCut among them), then the names inside the cascade. Waiting window messages are
+// dispatched after each name.
+struct MenuEntries {
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+};
+MenuEntries ListMenuEntries(const RegistryAccess& registry);
+
+// What an entry runs and shows: the default value of its command key, its Icon and its MUIVerb,
+// each absent when the entry does not hold it.
+struct EntryDetails {
+    std::optional<std::string> command;
+    std::optional<std::string> icon;
+    std::optional<std::string> verb;
+};
+EntryDetails ReadEntryDetails(const RegistryAccess& registry, Level level, const std::string& name);

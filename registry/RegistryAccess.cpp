@@ -49,12 +49,12 @@ void ListSubkeys(platform::KeyHandle key, std::vector<std::string>& names) {
     }
 }
 
-// Deletes the subkey `name` of `parent` after its whole subtree, depth first, and tells
-// whether the subkey itself went. Each level is reached from the handle of the level above,
+// Deletes the subkey `name` of `parent` after its whole subtree, depth first, and gives the
+// status of the subkey's own deletion. Each level is reached from the handle of the level above,
 // so no path text grows with the depth or the length of the names: every key the
 // enumeration lists can be visited. The children are listed completely before any of them
 // is deleted; a child that cannot be deleted does not stop the others.
-bool DeleteSubtree(platform::KeyHandle parent, const std::string& name) {
+platform::Status DeleteSubtree(platform::KeyHandle parent, const std::string& name) {
     {
         OwnedKey key;
         if (platform::RegOpenKeyExA(parent, name.c_str(), platform::kKeyRead, key.Receive()) ==
@@ -68,21 +68,25 @@ bool DeleteSubtree(platform::KeyHandle parent, const std::string& name) {
             key.Release();
         }
     }
-    return platform::RegDeleteKeyA(parent, name.c_str()) == platform::kErrorSuccess;
+    return platform::RegDeleteKeyA(parent, name.c_str());
 }
 
 }  // namespace
 
-OwnedKey RegistryAccess::OpenKey(const std::string& keyPath, bool create) const {
+OwnedKey RegistryAccess::OpenKey(const std::string& keyPath, bool create,
+                                 platform::Status* status) const {
+    platform::Status ignored = platform::kErrorSuccess;
+    platform::Status& result = status != nullptr ? *status : ignored;
     std::optional<paths::KeyPath> split = paths::SplitKeyPath(keyPath);
     if (!split) {
+        result = platform::kErrorBadPathname;
         return OwnedKey();
     }
     const char* subKey = split->subKey.empty() ? nullptr : split->subKey.c_str();
     OwnedKey key;
-    platform::Status status = create ? platform::RegCreateKeyA(split->root, subKey, key.Receive())
-                                     : platform::RegOpenKeyA(split->root, subKey, key.Receive());
-    if (status != platform::kErrorSuccess) {
+    result = create ? platform::RegCreateKeyA(split->root, subKey, key.Receive())
+                    : platform::RegOpenKeyA(split->root, subKey, key.Receive());
+    if (result != platform::kErrorSuccess) {
         key.Release();  // a failed call hands back no key, whatever it left in the slot
     }
     return key;
@@ -332,16 +336,20 @@ std::string RegistryAccess::ReadExpandString(const std::string& keyPath,
     return BytesToText(ReadValue(keyPath, valueName, type));
 }
 
-bool RegistryAccess::DeleteKeyTree(const std::string& keyPath) const {
+bool RegistryAccess::DeleteKeyTree(const std::string& keyPath, platform::Status* status) const {
+    platform::Status ignored = platform::kErrorSuccess;
+    platform::Status& result = status != nullptr ? *status : ignored;
     std::size_t last = text::LastBackslash(keyPath);
     if (last == std::string::npos || last == keyPath.size() - 1) {
+        result = platform::kErrorBadPathname;
         return false;
     }
-    OwnedKey parent = OpenKey(keyPath.substr(0, last + 1));
+    OwnedKey parent = OpenKey(keyPath.substr(0, last + 1), false, &result);
     if (!parent) {
         return false;
     }
-    return DeleteSubtree(parent.Get(), keyPath.substr(last + 1));
+    result = DeleteSubtree(parent.Get(), keyPath.substr(last + 1));
+    return result == platform::kErrorSuccess;
 }
 
 bool RegistryAccess::DeleteValue(const std::string& keyPath, const std::string& valueName) const {

@@ -20,8 +20,10 @@ class RegistryAccess {
     RegistryAccess& operator=(const RegistryAccess&) = default;
 
     // The key named by `keyPath`, created with every missing level when `create` is set; an
-    // empty owner when the root name is unknown or the call fails.
-    OwnedKey OpenKey(const std::string& keyPath, bool create = false) const;
+    // empty owner when the root name is unknown or the call fails. `status`, when given,
+    // receives the call's code (161 for a path that names no root).
+    OwnedKey OpenKey(const std::string& keyPath, bool create = false,
+                     platform::Status* status = nullptr) const;
 
     // Fills `names` with the key's direct subkeys in enumeration order and returns their
     // count, or -1 (with `names` empty) when the key cannot be opened. After each name the
@@ -79,8 +81,10 @@ class RegistryAccess {
 
     // Deletes the key with all its subkeys, depth first, and returns true when the key itself
     // went. A path ending in a backslash is refused: its last name would be empty, which
-    // would delete the parent.
-    bool DeleteKeyTree(const std::string& keyPath) const;
+    // would delete the parent. `status`, when given, receives why not: the platform's code
+    // from opening the parent or deleting the key (2 for a missing key, 5 without the rights),
+    // or 161 for a refused path.
+    bool DeleteKeyTree(const std::string& keyPath, platform::Status* status = nullptr) const;
 
     // An empty name deletes the key's default value.
     bool DeleteValue(const std::string& keyPath, const std::string& valueName) const;

@@ -39,24 +39,26 @@ Encoded Encode(const RegistryData& value) {
 
 }  // namespace
 
-int WriteRegistryValue(int rootCode, const std::string& valuePath, const RegistryData& value) {
+int WriteRegistryValue(int rootCode, const std::string& valuePath, const RegistryData& value,
+                       platform::Status* status) {
+    platform::Status ignored = platform::kErrorSuccess;
+    platform::Status& result = status != nullptr ? *status : ignored;
     paths::ValuePath path = paths::SplitValuePath(valuePath);
     platform::KeyHandle root = RootOf(rootCode);
     OwnedKey key;
     if (platform::RegOpenKeyExA(root, path.keyPath.c_str(), platform::kKeyWrite, key.Receive()) !=
         platform::kErrorSuccess) {
         key.Release();
-        if (platform::RegCreateKeyA(root, path.keyPath.c_str(), key.Receive()) !=
-            platform::kErrorSuccess) {
+        result = platform::RegCreateKeyA(root, path.keyPath.c_str(), key.Receive());
+        if (result != platform::kErrorSuccess) {
             key.Release();
             return 0;
         }
     }
     Encoded encoded = Encode(value);
-    return platform::RegSetValueExA(key.Get(), path.valueName.c_str(), encoded.type,
-                                    encoded.bytes.data(), encoded.length) == platform::kErrorSuccess
-               ? 1
-               : 0;
+    result = platform::RegSetValueExA(key.Get(), path.valueName.c_str(), encoded.type,
+                                      encoded.bytes.data(), encoded.length);
+    return result == platform::kErrorSuccess ? 1 : 0;
 }
 
 int RegistryValueExists(int rootCode, const std::string& valuePath) {

@@ -16,8 +16,10 @@
 using RegistryData = std::variant<std::string, std::int64_t, Bytes>;
 
 // Writes the value, opening its key for writing or else creating it with every missing key
-// above it. 1 when the value was written, else 0; a key created on the way stays.
-int WriteRegistryValue(int rootCode, const std::string& valuePath, const RegistryData& value);
+// above it. 1 when the value was written, else 0; a key created on the way stays. `status`,
+// when given, receives the code of the call that failed (or 0).
+int WriteRegistryValue(int rootCode, const std::string& valuePath, const RegistryData& value,
+                       platform::Status* status = nullptr);
 
 // 1 when the value exists, 0 when it does not (also when its key is missing), and -1 when the
 // registry would not tell (a refused read), so that a caller never takes a value it could not

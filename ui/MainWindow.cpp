@@ -1,16 +1,13 @@
 #include "ui/MainWindow.h"
 
-#include "app/Elevation.h"
-#include "app/Globals.h"
-#include "app/Program.h"
-#include "backup/Backup.h"
 #include "common/Texts.h"
-#include "intake/Intake.h"
-#include "menu/Delete.h"
-#include "menu/MenuList.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
+#include "ui/BackupActions.h"
+#include "ui/FileActions.h"
+#include "ui/Globals.h"
+#include "ui/MenuActions.h"
 #include "ui/UserInterface.h"
 
 using namespace platform;
@@ -125,7 +122,7 @@ const FormLayout kMainWindowLayout = {
     sizeof kMainControls / sizeof kMainControls[0],
 };
 
-void CreateMainWindow() {
+void CreateMainWindow(void (*firstStep)()) {
     WindowHandle window = CreateCentredForm(kMainWindowLayout, nullptr, MainFormProc);
     if (window == nullptr) {
         return;
@@ -136,7 +133,9 @@ void CreateMainWindow() {
     LResult height = SendMessageA(list, kLbGetItemHeight, 0, 0);
     SendMessageA(list, kLbSetItemHeight, 0, height + 1);
 
-    RelaunchUnlessElevated();
+    if (firstStep != nullptr) {
+        firstStep();
+    }
     PrepareMainWindow(window);
     ShowForm(window);
 }

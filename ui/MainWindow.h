@@ -17,9 +17,10 @@ enum MainControl : int {
 
 extern const platform::FormLayout kMainWindowLayout;
 
-// Creates the main window centred on the screen, runs its "created" handler and shows it.
-// In a process that is not elevated the handler ends the process instead.
-void CreateMainWindow();
+// Creates the main window centred on the screen, runs its "created" handler and shows it. The
+// handler's first step is `firstStep`: the start-up's elevation test, which in a process that
+// is not elevated relaunches the program and ends this process.
+void CreateMainWindow(void (*firstStep)() = nullptr);
 
 // The main window and its entry list; null before the window exists and after it has gone.
 platform::WindowHandle MainWindow();

@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/Program.h"
 #include "common/Texts.h"
-#include "intake/FileNames.h"
-#include "intake/VersionInfo.h"
+#include "intake/Intake.h"
 #include "menu/Install.h"
+#include "ui/Globals.h"
 #include "ui/MainWindow.h"
+#include "ui/MenuActions.h"
 #include "ui/UserInterface.h"
 
 using namespace platform;
@@ -126,13 +125,9 @@ void OpenNameChoiceWindow() {
 }
 
 void FillNameCandidates() {
-    ReadVersionInfo(selectedPath, *versionInfo);
-    AddCandidate(versionInfo->fileDescription);
-    AddCandidate(versionInfo->productName);
-    if (!selectedPath.empty()) {
-        AddCandidate(GetFileName(selectedPath, false));
+    for (const std::string& candidate : NameCandidates(selectedPath, shortcutName, *versionInfo)) {
+        AddCandidate(candidate);
     }
-    AddCandidate(shortcutName);
 }
 
 std::string NameBoxText() {
@@ -156,4 +151,35 @@ void CloseNameChoiceWindow() {
     if (nameWindow != nullptr) {
         DestroyWindow(nameWindow);
     }
+}
+
+void OnUseClicked() {
+    std::string name = NameBoxText();
+    if (name.empty()) {
+        return;
+    }
+    if (!IsEntryName(name)) {
+        ShowInformation(texts::kNameHasBackslash);
+        return;
+    }
+    EnablePrivilege();
+    InstallMenuEntry();
+}
+
+void InstallMenuEntry() {
+    const std::string executable = selectedPath;
+    const std::string name = NameBoxText();
+    for (Level level : {Level::First, Level::Second}) {
+        if (level == Level::First ? !FirstLevelSelected() : !SecondLevelSelected()) {
+            continue;
+        }
+        // Either way the list shows whatever was written.
+        if (WriteEntry(name, executable, level, OwnExecutablePath()).Done()) {
+            ShowInformation(texts::kInstallSucceeded);
+        } else {
+            ShowError(texts::kInstallFailed);
+        }
+        RefreshMenuList();
+    }
+    CloseNameChoiceWindow();
 }

@@ -31,3 +31,12 @@ std::string NameBoxText();
 bool FirstLevelSelected();
 bool SecondLevelSelected();
 void CloseNameChoiceWindow();
+
+// The click on "使用": an empty name does nothing; a name with a backslash is refused with a
+// message and the window stays open; otherwise the privilege is enabled and the entry
+// installed.
+void OnUseClicked();
+
+// Writes the entry of the name box's text for selectedPath at the chosen level, reports the
+// outcome, refreshes the list and closes the name-choice window.
+void InstallMenuEntry();

@@ -7,6 +7,8 @@
 namespace {
 
 int modalDepth = 0;
+int openWindows = 0;
+bool loopStarted = false;
 
 int Show(const std::string& text, std::uint32_t flags) {
     if ((flags & platform::kMbSystemModal) == 0) {
@@ -24,6 +26,32 @@ platform::WindowHandle CreateCentredForm(const platform::FormLayout& form,
     int left = (platform::GetSystemMetrics(platform::kSmCxScreen) - form.width) / 2;
     int top = (platform::GetSystemMetrics(platform::kSmCyScreen) - form.height) / 2;
     return platform::CreateForm(form, left, top, owner, procedure);
+}
+
+void OnWindowCreated() {
+    ++openWindows;
+}
+
+void OnWindowDestroyed() {
+    if (openWindows > 0) {
+        --openWindows;
+    }
+    if (openWindows == 0 && loopStarted) {
+        platform::PostQuitMessage(0);
+    }
+}
+
+void ResetWindowCount() {
+    openWindows = 0;
+    loopStarted = false;
+}
+
+int RunMessageLoopWhileWindowsOpen() {
+    if (openWindows == 0) {
+        return 0;
+    }
+    loopStarted = true;
+    return platform::RunMessageLoop();
 }
 
 void ShowInformation(const std::string& text) {

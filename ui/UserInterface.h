@@ -11,6 +11,16 @@ platform::WindowHandle CreateCentredForm(const platform::FormLayout& form,
                                          platform::WindowHandle owner,
                                          platform::WindowProc procedure);
 
+// The program's windows are counted: when the last one goes while the message loop runs, the
+// loop is asked to end.
+void OnWindowCreated();
+void OnWindowDestroyed();
+// Forgets every window counted, for a fresh start of the program.
+void ResetWindowCount();
+// Runs the message loop until WM_QUIT when a window is open, and gives the quit message's code;
+// 0 at once when none is.
+int RunMessageLoopWhileWindowsOpen();
+
 // Message boxes without an owner, captioned "信息：", task-modal.
 void ShowInformation(const std::string& text);
 void ShowError(const std::string& text);

@@ -1,7 +1,7 @@
 // The Windows entry point.
 #include <windows.h>
 
-#include "app/Program.h"
+#include "platform/Entry.h"
 
 namespace {
 
@@ -26,5 +26,5 @@ void RestrictDllSearch() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RestrictDllSearch();
-    return RunProgram();
+    return ProgramMain();
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "ui/Globals.h"
 #include "app/Program.h"
 #include "backup/BackupFile.h"
 #include "common/Texts.h"

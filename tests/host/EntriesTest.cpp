@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "ui/Globals.h"
 #include "app/Program.h"
 #include "common/Text.h"
 #include "common/Texts.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Elevation.h"
-#include "app/Globals.h"
+#include "ui/Globals.h"
 #include "app/Program.h"
 #include "common/Texts.h"
 #include "platform/host/HostControl.h"

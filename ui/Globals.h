@@ -1,26 +1,12 @@
-// The process-wide state: fixed at start-up, released by ExitCleanup.
+// The window program's state: fixed at start-up, released by ExitCleanup.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "intake/VersionInfo.h"
 #include "platform/Window.h"
 #include "registry/RegistryAccess.h"
-
-// The texts read from a file's version resource, each at most 255 bytes, empty when absent.
-struct VersionInfo {
-    std::string fileVersion;
-    std::string fileDescription;
-    std::string internalName;
-    std::string companyName;
-    std::string legalCopyright;
-    std::string legalTrademarks;
-    std::string originalFilename;
-    std::string productName;
-    std::string productVersion;
-    std::string languages;  // the language names of the translation table, joined by ", "
-    std::string comments;
-};
 
 // The one registry access object, from start-up to ExitCleanup.
 extern std::unique_ptr<RegistryAccess> registry;

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "ui/Globals.h"
 
 std::unique_ptr<RegistryAccess> registry;
 std::string selectedPath;
