@@ -168,7 +168,7 @@ std::string WideToCp936(const std::u16string& text) {
     });
 }
 
-std::string WideToUtf8(const std::u16string& text) {
+std::string ToUtf8(const std::u16string& text) {
     static Converter toAnsi("UTF-8", "UTF-16LE");
     std::string raw = ToUtf16Bytes(text);
     return toAnsi.Run(raw.data(), raw.size(), [](const char*, std::size_t left) {
@@ -182,13 +182,17 @@ void SetCodePage(std::uint32_t codePage) {
     ActiveCodePage() = codePage == kCodePageUtf8 ? kCodePageUtf8 : kCodePage936;
 }
 
+std::string WideToUtf8(const std::u16string& text) {
+    return ToUtf8(text);
+}
+
 std::u16string AnsiToWide(const char* bytes, std::size_t length) {
     return ActiveCodePage() == kCodePageUtf8 ? Utf8ToWide(bytes, length)
                                              : Cp936ToWide(bytes, length);
 }
 
 std::string WideToAnsi(const std::u16string& text) {
-    return ActiveCodePage() == kCodePageUtf8 ? WideToUtf8(text) : WideToCp936(text);
+    return ActiveCodePage() == kCodePageUtf8 ? ToUtf8(text) : WideToCp936(text);
 }
 
 bool EqualNoCase(const std::u16string& a, const std::u16string& b) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Console.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
 #include "platform/Window.h"
@@ -105,6 +106,18 @@ struct TokenAnswer {
 void SetToken(TokenAnswer answer);
 // Process, thread and token handles open.
 std::size_t OpenProcessHandleCount();
+
+// ---- The console of the command-line program
+
+// The arguments GetCommandLineArguments answers, the program's name first.
+void SetCommandLineArguments(const std::vector<std::string>& arguments);
+// Whether a stream is a console (written as UTF-16 text) or a file or pipe (UTF-8 bytes); both
+// are files to begin with.
+void SetConsole(Stream stream, bool console);
+// Everything written to the stream, in UTF-8 whichever way it went.
+std::string WrittenText(Stream stream);
+// Whether anything went to the stream as a console.
+bool WroteToConsole(Stream stream);
 
 // ---- Files and started processes
 

@@ -84,6 +84,7 @@ void ResetPlatform() {
     ResetWindows();
     ResetShell();
     ResetVersions();
+    ResetConsole();
     Process() = ProcessState();
 }
 

@@ -6,5 +6,6 @@ namespace platform::host {
 void ResetWindows();
 void ResetShell();
 void ResetVersions();
+void ResetConsole();
 
 }  // namespace platform::host
