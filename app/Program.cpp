@@ -1,9 +1,9 @@
 #include "app/Program.h"
 
 #include <cstdlib>
-#include <vector>
 
 #include "app/Elevation.h"
+#include "common/ModulePath.h"
 #include "common/Text.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -13,29 +13,10 @@
 
 namespace {
 
-// A path of 32,767 UTF-16 characters (the longest Windows knows) in UTF-8.
-constexpr std::uint32_t kLongestModulePathBytes = 3 * 32768;
-
 bool cleanedUp = false;
 
 void ExitCleanupAtExit() {
     ExitCleanup();
-}
-
-// The program's own file name, whatever its length: the buffer grows until the name fits.
-std::string ModuleFileName() {
-    std::vector<char> buffer(260);
-    for (;;) {
-        auto size = static_cast<std::uint32_t>(buffer.size());
-        std::uint32_t length = platform::GetModuleFileNameA(buffer.data(), size);
-        if (length + 1 < size) {
-            return std::string(buffer.data(), length);
-        }
-        if (size >= kLongestModulePathBytes) {
-            return std::string();
-        }
-        buffer.resize(2 * buffer.size());
-    }
 }
 
 }  // namespace
@@ -57,7 +38,7 @@ int RunProgram() {
 
     text::UseActiveCodePage();
     platform::OleInitialize();
-    SplitModulePath(ModuleFileName(), runDirectory, executableName);
+    SplitModulePath(OwnModulePath(), runDirectory, executableName);
     // With its backslash a drive's root stays the root ("C:" alone names the drive's
     // current folder).
     platform::SetCurrentDirectoryA((runDirectory + "\\").c_str());

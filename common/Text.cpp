@@ -93,6 +93,23 @@ std::string LowerAscii(const std::string& text) {
     return lower;
 }
 
+std::string Format(const std::string& pattern, std::initializer_list<std::string> arguments) {
+    std::string formatted;
+    for (std::size_t i = 0; i < pattern.size();) {
+        std::size_t width = CharacterWidth(pattern, i);
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9' &&
+            static_cast<std::size_t>(pattern[i + 1] - '1') < arguments.size()) {
+            formatted += *(arguments.begin() + (pattern[i + 1] - '1'));
+            i += 2;
+            continue;
+        }
+        formatted.append(pattern, i, width);
+        i += width;
+    }
+    return formatted;
+}
+
 std::string CutAtCharacter(const std::string& text, std::size_t limit) {
     if (text.size() <= limit) {
         return text;

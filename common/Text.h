@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace text {
@@ -34,6 +35,10 @@ bool EqualNoCase(const std::string& a, const std::string& b);
 
 // The text with the ASCII letters lower-cased; every other character stays as it is.
 std::string LowerAscii(const std::string& text);
+
+// `pattern` with each "%1" .. "%9" replaced by the argument of that number; a number without
+// an argument stays as it is.
+std::string Format(const std::string& pattern, std::initializer_list<std::string> arguments);
 
 // The longest start of `text` of at most `limit` bytes that ends at a character boundary.
 std::string CutAtCharacter(const std::string& text, std::size_t limit);

@@ -9,60 +9,90 @@
 #include <cstdint>
 
 // Every text shown to the user: X(name, UTF-8 literal).
-#define VENTRIX_SHOWN_TEXTS(X)                                                             \
-    /* The main window. */                                                                 \
-    X(kGroupInstall, "安装菜单")                                                           \
-    X(kLabelDrop, "拖拽文件到此处安装或双击手动添加")                                      \
-    X(kGroupManage, "管理菜单(双击删除-右键刷新)")                                         \
-    X(kButtonRepair, "修复图标")                                                           \
-    X(kLabelNote, "注意:ShortCut为主键,删除该键值将删除所有的子项.")                       \
-    X(kButtonBackup, "备份")                                                               \
-    X(kButtonRestore, "还原")                                                              \
-                                                                                           \
-    /* The caption of every message box. */                                                \
-    X(kMessageCaption, "信息：")                                                           \
-                                                                                           \
-    /* Installing, deleting and repairing entries. */                                      \
-    X(kInstallSucceeded, "添加成功！")                                                     \
-    X(kInstallFailed, "添加失败!可能需要管理员权限！")                                     \
-    X(kNameHasBackslash, "名称中不能含有“\\”！")                                           \
-    X(kDeleteQuestionPrefix, "确定要删除名为 ")                                            \
-    X(kDeleteQuestionSuffix, " 的项吗?")                                                   \
-    X(kDeletedPrefix, "删除名为 ")                                                         \
-    X(kDeletedSuffix, " 的项成功！")                                                       \
-    X(kDeleteFailedSuffix, " 的项失败！需要管理员权限！")                                  \
-    X(kRepairDone, "修复完成！")                                                           \
-    X(kCascadeText, "快捷")                                                                \
-                                                                                           \
-    /* Files dropped or chosen. */                                                         \
-    X(kNotAnExecutableSuffix, " 并非一个执行文件!")                                        \
-    /* The open-file dialog's filter: description and pattern, each with its zero, then an \
-       empty text ("可执行文件(*.exe)|*.exe" in the form). */                         \
-    X(kExecutableFilter, "可执行文件(*.exe)\0*.exe\0")                                     \
-                                                                                           \
-    /* Backup and restore. */                                                              \
-    X(kBackupDone, "备份完成！")                                                           \
-    X(kBackupFailed, "备份失败！可能需要管理员权限！")                                     \
-    X(kRestoreDone, "还原完成！")                                                          \
-    X(kRestoreFailed, "还原失败！可能需要管理员权限！")                                    \
-    X(kRestoreNoFile, "还原失败！找不到备份文件 Backup.reg！")                             \
-    X(kRestoreForeignKeys, "还原失败！备份文件含有菜单以外的注册表项！")                   \
-    X(kBackupBeforeClose, "关闭之前是否要备份一下,方便重装系统后快速恢复,要备份吗？")      \
-                                                                                           \
-    /* The name-choice window. */                                                          \
-    X(kNameChoiceTitle, "选择要使用的文件名")                                              \
-    X(kLabelFileName, "使用文件名:")                                                       \
-    X(kRadioFirstLevel, "一级菜单")                                                        \
-    X(kRadioSecondLevel, "二级菜单")                                                       \
-    X(kButtonUse, "使用")                                                                  \
-    X(kButtonCancel, "取消")                                                               \
-                                                                                           \
-    /* Labels of the registry value types, each followed by the type number in decimal. */ \
-    X(kTypeLabelNone, "REG_NONE - 字节集，值为：")                                         \
-    X(kTypeLabelString, "REG_SZ - 字符串值，值为：")                                       \
-    X(kTypeLabelExpandString, "REG_REG_EXPAND_SZ - 可扩充字符串值，值为：")                \
-    X(kTypeLabelBinary, "REG_BINARY - 二进制，值为：")                                     \
-    X(kTypeLabelDword, "REG_DWORD - DWORD，值为：")                                        \
+#define VENTRIX_SHOWN_TEXTS(X)                                                                                                    \
+    /* The main window. */                                                                                                        \
+    X(kGroupInstall, "安装菜单")                                                                                                  \
+    X(kLabelDrop, "拖拽文件到此处安装或双击手动添加")                                                                             \
+    X(kGroupManage, "管理菜单(双击删除-右键刷新)")                                                                                \
+    X(kButtonRepair, "修复图标")                                                                                                  \
+    X(kLabelNote, "注意:ShortCut为主键,删除该键值将删除所有的子项.")                                                              \
+    X(kButtonBackup, "备份")                                                                                                      \
+    X(kButtonRestore, "还原")                                                                                                     \
+                                                                                                                                  \
+    /* The caption of every message box. */                                                                                       \
+    X(kMessageCaption, "信息：")                                                                                                  \
+                                                                                                                                  \
+    /* Installing, deleting and repairing entries. */                                                                             \
+    X(kInstallSucceeded, "添加成功！")                                                                                            \
+    X(kInstallFailed, "添加失败!可能需要管理员权限！")                                                                            \
+    X(kNameHasBackslash, "名称中不能含有“\\”！")                                                                                  \
+    X(kDeleteQuestionPrefix, "确定要删除名为 ")                                                                                   \
+    X(kDeleteQuestionSuffix, " 的项吗?")                                                                                          \
+    X(kDeletedPrefix, "删除名为 ")                                                                                                \
+    X(kDeletedSuffix, " 的项成功！")                                                                                              \
+    X(kDeleteFailedSuffix, " 的项失败！需要管理员权限！")                                                                         \
+    X(kRepairDone, "修复完成！")                                                                                                  \
+    X(kCascadeText, "快捷")                                                                                                       \
+                                                                                                                                  \
+    /* Files dropped or chosen. */                                                                                                \
+    X(kNotAnExecutableSuffix, " 并非一个执行文件!")                                                                               \
+    /* The open-file dialog's filter: description and pattern, each with its zero, then an                                        \
+       empty text ("可执行文件(*.exe)|*.exe" in the form). */                                                                \
+    X(kExecutableFilter, "可执行文件(*.exe)\0*.exe\0")                                                                            \
+                                                                                                                                  \
+    /* Backup and restore. */                                                                                                     \
+    X(kBackupDone, "备份完成！")                                                                                                  \
+    X(kBackupFailed, "备份失败！可能需要管理员权限！")                                                                            \
+    X(kRestoreDone, "还原完成！")                                                                                                 \
+    X(kRestoreFailed, "还原失败！可能需要管理员权限！")                                                                           \
+    X(kRestoreNoFile, "还原失败！找不到备份文件 Backup.reg！")                                                                    \
+    X(kRestoreForeignKeys, "还原失败！备份文件含有菜单以外的注册表项！")                                                          \
+    X(kBackupBeforeClose, "关闭之前是否要备份一下,方便重装系统后快速恢复,要备份吗？")                                             \
+                                                                                                                                  \
+    /* The name-choice window. */                                                                                                 \
+    X(kNameChoiceTitle, "选择要使用的文件名")                                                                                     \
+    X(kLabelFileName, "使用文件名:")                                                                                              \
+    X(kRadioFirstLevel, "一级菜单")                                                                                               \
+    X(kRadioSecondLevel, "二级菜单")                                                                                              \
+    X(kButtonUse, "使用")                                                                                                         \
+    X(kButtonCancel, "取消")                                                                                                      \
+                                                                                                                                  \
+    /* The command line. %1, %2 stand for the texts put in (text::Format). */                                                     \
+    X(kCliUsage,                                                                                                                  \
+      "用法：\r\n"                                                                                                             \
+      "  VentrixCmd list [--json]\r\n"                                                                                            \
+      "  VentrixCmd add FILE [--name TEXT] [--level 1|2]\r\n"                                                                     \
+      "  VentrixCmd delete NAME [--level 1|2]\r\n"                                                                                \
+      "  VentrixCmd repair-icon\r\n"                                                                                              \
+      "  VentrixCmd backup [FILE]\r\n"                                                                                            \
+      "  VentrixCmd restore [FILE]\r\n"                                                                                           \
+      "  VentrixCmd help\r\n"                                                                                                     \
+      "管理文件夹背景右键菜单的项：列出、添加、删除，修复“快捷”的图标，备份和还原。\r\n" \
+      "--level 1 为一级菜单，2 为二级菜单（快捷）。\r\n"                                                          \
+      "退出代码：0 完成，1 操作失败，2 用法有误。\r\n")                                                                           \
+    X(kCliUnknownCommand, "未知的命令：%1")                                                                                       \
+    X(kCliUnknownOption, "未知的选项：%1")                                                                                        \
+    X(kCliMissingArgument, "缺少参数：%1")                                                                                        \
+    X(kCliExtraArgument, "多余的参数：%1")                                                                                        \
+    X(kCliBadLevel, "级别只能是 1 或 2：%1")                                                                                      \
+    X(kCliNoName, "无法从 %1 得出名称，请用 --name 指定！")                                                                       \
+    X(kCliFileMissing, "找不到文件 %1！")                                                                                         \
+    X(kCliNoSuchEntry, "没有名为 %1 的项！")                                                                                      \
+    X(kCliFailedNeedsAdmin, "%1失败！需要管理员权限！")                                                                           \
+    X(kCliFailedWithCode, "%1失败！错误代码：%2")                                                                                 \
+    X(kCliEditorNotStarted, "无法启动注册表编辑器 %1！")                                                                          \
+    X(kCliActionAdd, "添加名为 %1 的项")                                                                                          \
+    X(kCliActionDelete, "删除名为 %1 的项")                                                                                       \
+    X(kCliActionRepair, "修复图标")                                                                                               \
+    X(kCliActionBackup, "备份")                                                                                                   \
+    X(kCliActionRestore, "还原")                                                                                                  \
+                                                                                                                                  \
+    /* Labels of the registry value types, each followed by the type number in decimal. */                                        \
+    X(kTypeLabelNone, "REG_NONE - 字节集，值为：")                                                                                \
+    X(kTypeLabelString, "REG_SZ - 字符串值，值为：")                                                                              \
+    X(kTypeLabelExpandString, "REG_REG_EXPAND_SZ - 可扩充字符串值，值为：")                                                       \
+    X(kTypeLabelBinary, "REG_BINARY - 二进制，值为：")                                                                            \
+    X(kTypeLabelDword, "REG_DWORD - DWORD，值为：")                                                                               \
     X(kTypeLabelMultiString, "REG_MULTI_SZ - 多字符串值，值为：")
 
 namespace texts {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -18,5 +19,9 @@ std::uint32_t GetACP();
 // `length` UTF-16 code units: the bytes written, 0 when they do not fit. With `size` 0 (and no
 // buffer), the number of bytes needed.
 int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size);
+
+// A text in the ANSI code page as UTF-8, and back (characters the code page lacks become '?').
+std::string AnsiToUtf8(const std::string& text);
+std::string Utf8ToAnsi(const std::string& text);
 
 }  // namespace platform

@@ -11,6 +11,10 @@ namespace platform {
 // copied, 0 on failure, and `size` when the name was cut to fit.
 std::uint32_t GetModuleFileNameA(char* buffer, std::uint32_t size);
 bool SetCurrentDirectoryA(const char* path);
+// GetFullPathNameA: `path` made absolute against the current directory, "." and ".." resolved,
+// into a buffer of `size` bytes. Its length; with a buffer too small the size it needs, its
+// zero included; 0 on failure.
+std::uint32_t GetFullPathNameA(const char* path, char* buffer, std::uint32_t size);
 // The process's whole command line.
 std::string GetCommandLineA();
 

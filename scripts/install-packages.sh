@@ -3,7 +3,7 @@
 # safe to run again.
 set -euo pipefail
 packages=(cmake make g++ mingw-w64 wine64 wine xvfb xauth fonts-wqy-microhei fonts-wine
-          imagemagick x11-utils locales)
+          imagemagick x11-utils locales nlohmann-json3-dev python3)
 if [ "${1:-}" = "test" ]; then
   packages+=(googletest libgtest-dev clang libclang-rt-14-dev)
 fi

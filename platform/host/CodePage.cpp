@@ -242,6 +242,14 @@ std::uint32_t GetACP() {
     return host::ActiveCodePage();
 }
 
+std::string AnsiToUtf8(const std::string& text) {
+    return host::WideToUtf8(host::AnsiToWide(text));
+}
+
+std::string Utf8ToAnsi(const std::string& text) {
+    return host::WideToAnsi(host::Utf8ToWide(text.data(), text.size()));
+}
+
 int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size) {
     if (text == nullptr || length <= 0) {
         return 0;

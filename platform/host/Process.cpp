@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/Process.h"
 #include "platform/host/CodePage.h"
@@ -181,6 +182,49 @@ std::uint32_t GetModuleFileNameA(char* buffer, std::uint32_t size) {
     // the buffer's whole size.
     host::CopyCut(path, buffer, size);
     return path.size() < size ? static_cast<std::uint32_t>(path.size()) : size;
+}
+
+std::uint32_t GetFullPathNameA(const char* path, char* buffer, std::uint32_t size) {
+    if (path == nullptr || *path == '\0') {
+        return 0;
+    }
+    std::string given = path;
+    std::string directory = Process().currentDirectory;
+    std::string full;
+    if (given.size() >= 2 && given[1] == ':' && (given.size() == 2 || given[2] == '\\')) {
+        full = given;
+    } else if (given.rfind("\\\\", 0) == 0) {
+        full = given;
+    } else if (given[0] == '\\') {
+        full = directory.substr(0, 2) + given;
+    } else {
+        full = directory + (directory.empty() || directory.back() == '\\' ? "" : "\\") + given;
+    }
+    // "." and ".." name the folder itself and the one above it; a root has none above.
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= full.size(); ++at) {
+        if (at == full.size() || full[at] == '\\') {
+            std::string part = full.substr(start, at - start);
+            if (part == "..") {
+                if (parts.size() > 1) {
+                    parts.pop_back();
+                }
+            } else if (part != "." && !(part.empty() && !parts.empty() && at < full.size())) {
+                parts.push_back(part);
+            }
+            start = at + 1;
+        }
+    }
+    std::string resolved;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        resolved += (i == 0 ? "" : "\\") + parts[i];
+    }
+    if (resolved.size() + 1 > size) {
+        return static_cast<std::uint32_t>(resolved.size() + 1);
+    }
+    std::memcpy(buffer, resolved.c_str(), resolved.size() + 1);
+    return static_cast<std::uint32_t>(resolved.size());
 }
 
 bool SetCurrentDirectoryA(const char* path) {

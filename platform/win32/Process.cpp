@@ -22,6 +22,10 @@ bool SetCurrentDirectoryA(const char* path) {
     return ::SetCurrentDirectoryA(path) != FALSE;
 }
 
+std::uint32_t GetFullPathNameA(const char* path, char* buffer, std::uint32_t size) {
+    return ::GetFullPathNameA(path, size, buffer, nullptr);
+}
+
 std::string GetCommandLineA() {
     const char* line = ::GetCommandLineA();
     return line != nullptr ? std::string(line) : std::string();

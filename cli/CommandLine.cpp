@@ -1,0 +1,326 @@
+#include "cli/CommandLine.h"
+
+#include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "backup/Backup.h"
+#include "common/Text.h"
+#include "common/Texts.h"
+#include "intake/FileNames.h"
+#include "intake/Intake.h"
+#include "menu/Delete.h"
+#include "menu/Install.h"
+#include "menu/MenuList.h"
+#include "platform/CodePage.h"
+#include "platform/Console.h"
+#include "platform/Process.h"
+
+namespace {
+
+// One command as written: its verb, its arguments in order and its options by name.
+struct Command {
+    std::string verb;
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+};
+
+// What each verb takes: how many arguments at most and at least, and which options; an option
+// marked true takes a value.
+struct Verb {
+    std::size_t fewest;
+    std::size_t most;
+    std::map<std::string, bool> options;
+};
+
+const std::map<std::string, Verb>& Verbs() {
+    static const std::map<std::string, Verb> verbs = {
+        {"list", {0, 0, {{"--json", false}}}},
+        {"add", {1, 1, {{"--name", true}, {"--level", true}}}},
+        {"delete", {1, 1, {{"--level", true}}}},
+        {"repair-icon", {0, 0, {}}},
+        {"backup", {0, 1, {}}},
+        {"restore", {0, 1, {}}},
+        {"help", {0, 0, {}}},
+    };
+    return verbs;
+}
+
+void WriteLine(platform::Stream stream, const std::string& line) {
+    platform::WriteText(stream, line + "\r\n");
+}
+
+void Say(const std::string& message) {
+    WriteLine(platform::Stream::Error, message);
+}
+
+int Usage(const std::string& problem) {
+    Say(problem);
+    platform::WriteText(platform::Stream::Error, texts::kCliUsage);
+    return kExitUsage;
+}
+
+// Splits the arguments into a command, or tells what is wrong with them.
+std::optional<Command> Parse(const std::vector<std::string>& arguments, std::string& problem) {
+    if (arguments.empty()) {
+        problem = text::Format(texts::kCliMissingArgument, {"COMMAND"});
+        return std::nullopt;
+    }
+    Command command;
+    command.verb = arguments[0];
+    auto verb = Verbs().find(command.verb);
+    if (verb == Verbs().end()) {
+        problem = text::Format(texts::kCliUnknownCommand, {command.verb});
+        return std::nullopt;
+    }
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.rfind("--", 0) == 0) {
+            auto option = verb->second.options.find(argument);
+            if (option == verb->second.options.end()) {
+                problem = text::Format(texts::kCliUnknownOption, {argument});
+                return std::nullopt;
+            }
+            if (option->second && i + 1 >= arguments.size()) {
+                problem = text::Format(texts::kCliMissingArgument, {argument});
+                return std::nullopt;
+            }
+            command.options[argument] = option->second ? arguments[++i] : std::string();
+        } else if (command.positional.size() < verb->second.most) {
+            command.positional.push_back(argument);
+        } else {
+            problem = text::Format(texts::kCliExtraArgument, {argument});
+            return std::nullopt;
+        }
+    }
+    if (command.positional.size() < verb->second.fewest) {
+        problem =
+            text::Format(texts::kCliMissingArgument, {command.verb == "add" ? "FILE" : "NAME"});
+        return std::nullopt;
+    }
+    return command;
+}
+
+// The level an option names; nothing when none is given. A bad level is a usage problem.
+bool ParseLevel(const Command& command, std::optional<Level>& level, std::string& problem) {
+    auto given = command.options.find("--level");
+    if (given == command.options.end()) {
+        return true;
+    }
+    if (given->second == "1") {
+        level = Level::First;
+    } else if (given->second == "2") {
+        level = Level::Second;
+    } else {
+        problem = text::Format(texts::kCliBadLevel, {given->second});
+        return false;
+    }
+    return true;
+}
+
+// A path made absolute against the current directory, as the registry must hold it.
+std::string FullPath(const std::string& path) {
+    std::uint32_t size = platform::GetFullPathNameA(path.c_str(), nullptr, 0);
+    if (size == 0) {
+        return path;
+    }
+    std::vector<char> buffer(size + 1, '\0');
+    std::uint32_t length = platform::GetFullPathNameA(path.c_str(), buffer.data(), size + 1);
+    return length == 0 || length > size ? path : std::string(buffer.data(), length);
+}
+
+// Tells how an operation failed, and gives the exit code: rights named only for error 5.
+int Failure(const Outcome& failed, const std::string& action) {
+    if (failed.kind == outcome::Kind::AccessDenied) {
+        Say(text::Format(texts::kCliFailedNeedsAdmin, {action}));
+    } else {
+        Say(text::Format(texts::kCliFailedWithCode, {action, std::to_string(failed.code)}));
+    }
+    return kExitFailed;
+}
+
+int List(const Command& command) {
+    RegistryAccess registry;
+    MenuEntries entries = ListMenuEntries(registry);
+    const bool json = command.options.count("--json") != 0;
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    std::string lines;
+    for (Level level : {Level::First, Level::Second}) {
+        for (const std::string& name : level == Level::First ? entries.first : entries.second) {
+            EntryDetails details = ReadEntryDetails(registry, level, name);
+            const int number = static_cast<int>(level);
+            if (json) {
+                nlohmann::ordered_json entry = {
+                    {"level", number},
+                    {"name", platform::AnsiToUtf8(name)},
+                    {"command", platform::AnsiToUtf8(details.command.value_or(""))},
+                    {"icon", platform::AnsiToUtf8(details.icon.value_or(""))},
+                    {"verb", nullptr},
+                };
+                if (details.verb) {
+                    entry["verb"] = platform::AnsiToUtf8(*details.verb);
+                }
+                array.push_back(std::move(entry));
+            } else {
+                lines += std::to_string(number) + "\t" + name + "\t" +
+                         details.command.value_or("") + "\t" + details.icon.value_or("") + "\r\n";
+            }
+        }
+    }
+    if (json) {
+        lines = platform::Utf8ToAnsi(
+                    array.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) +
+                "\r\n";
+    }
+    platform::WriteText(platform::Stream::Output, lines);
+    return kExitDone;
+}
+
+int Add(const Command& command, const std::string& ownExecutable) {
+    std::optional<Level> level;
+    std::string problem;
+    if (!ParseLevel(command, level, problem)) {
+        return Usage(problem);
+    }
+    const std::string given = FullPath(command.positional[0]);
+    platform::FileInfo info;
+    if (!platform::GetFileInfo(given.c_str(), &info)) {
+        Say(text::Format(texts::kCliFileMissing, {given}));
+        return kExitFailed;
+    }
+    // Resolved and refused as a dropped file is.
+    OfferedFile file = OfferFile(given);
+    if (!file.executable) {
+        return Usage(GetFileName(file.path, true) + texts::kNotAnExecutableSuffix);
+    }
+    std::string name;
+    auto chosen = command.options.find("--name");
+    if (chosen != command.options.end()) {
+        name = chosen->second;
+    } else {
+        VersionInfo info;
+        std::vector<std::string> candidates = NameCandidates(file.path, file.shortcutName, info);
+        if (candidates.empty()) {
+            return Usage(text::Format(texts::kCliNoName, {given}));
+        }
+        name = candidates.front();
+    }
+    if (name.empty()) {
+        return Usage(text::Format(texts::kCliMissingArgument, {"--name"}));
+    }
+    if (!IsEntryName(name)) {
+        return Usage(texts::kNameHasBackslash);
+    }
+    EnablePrivilege();
+    Outcome written = WriteEntry(name, file.path, level.value_or(Level::First), ownExecutable);
+    if (!written.Done()) {
+        return Failure(written, text::Format(texts::kCliActionAdd, {name}));
+    }
+    Say(texts::kInstallSucceeded);
+    return kExitDone;
+}
+
+int Delete(const Command& command) {
+    std::optional<Level> level;
+    std::string problem;
+    if (!ParseLevel(command, level, problem)) {
+        return Usage(problem);
+    }
+    const std::string& name = command.positional[0];
+    if (name.empty()) {
+        return Usage(text::Format(texts::kCliMissingArgument, {"NAME"}));
+    }
+    RegistryAccess registry;
+    Deletion deletion = DeleteEntry(registry, name, level);
+    if (deletion.outcome.kind == outcome::Kind::NotFound) {
+        Say(text::Format(texts::kCliNoSuchEntry, {name}));
+        return kExitFailed;
+    }
+    if (!deletion.outcome.Done()) {
+        return Failure(deletion.outcome, text::Format(texts::kCliActionDelete, {name}));
+    }
+    Say(texts::kDeletedPrefix + name + texts::kDeletedSuffix);
+    return kExitDone;
+}
+
+int RepairIcon(const std::string& ownExecutable) {
+    Outcome written = WriteCascadeIcon(ownExecutable);
+    if (!written.Done()) {
+        return Failure(written, texts::kCliActionRepair);
+    }
+    Say(texts::kRepairDone);
+    return kExitDone;
+}
+
+// The file a backup or restore names, or Backup.reg beside the program.
+std::string BackupFile(const Command& command, const std::string& ownExecutable) {
+    if (!command.positional.empty()) {
+        return FullPath(command.positional[0]);
+    }
+    std::size_t last = text::LastBackslash(ownExecutable);
+    return BackupFilePath(last == std::string::npos ? "." : ownExecutable.substr(0, last));
+}
+
+int Backup(const Command& command, const std::string& ownExecutable) {
+    Outcome exported = ExportShellKey(BackupFile(command, ownExecutable));
+    if (exported.kind == outcome::Kind::NotStarted) {
+        Say(text::Format(texts::kCliEditorNotStarted, {RegistryEditorPath()}));
+        return kExitFailed;
+    }
+    if (!exported.Done()) {
+        Say(texts::kBackupFailed);
+        return kExitFailed;
+    }
+    Say(texts::kBackupDone);
+    return kExitDone;
+}
+
+int Restore(const Command& command, const std::string& ownExecutable) {
+    const std::string file = BackupFile(command, ownExecutable);
+    Outcome imported = ImportShellKey(file);
+    switch (imported.kind) {
+        case outcome::Kind::Done:
+            Say(texts::kRestoreDone);
+            return kExitDone;
+        case outcome::Kind::NotFound:
+            Say(text::Format(texts::kCliFileMissing, {file}));
+            return kExitFailed;
+        case outcome::Kind::RefusedFile:
+            Say(texts::kRestoreForeignKeys);
+            return kExitFailed;
+        default:
+            Say(text::Format(texts::kCliEditorNotStarted, {RegistryEditorPath()}));
+            return kExitFailed;
+    }
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& arguments, const std::string& ownExecutable) {
+    std::string problem;
+    std::optional<Command> command = Parse(arguments, problem);
+    if (!command) {
+        return Usage(problem);
+    }
+    if (command->verb == "list") {
+        return List(*command);
+    }
+    if (command->verb == "add") {
+        return Add(*command, ownExecutable);
+    }
+    if (command->verb == "delete") {
+        return Delete(*command);
+    }
+    if (command->verb == "repair-icon") {
+        return RepairIcon(ownExecutable);
+    }
+    if (command->verb == "backup") {
+        return Backup(*command, ownExecutable);
+    }
+    if (command->verb == "restore") {
+        return Restore(*command, ownExecutable);
+    }
+    platform::WriteText(platform::Stream::Output, texts::kCliUsage);
+    return kExitDone;
+}

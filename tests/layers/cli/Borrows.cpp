@@ -1,0 +1,2 @@
+// The command line using the window front end.
+#include "ui/Window.h"

@@ -1,0 +1,2 @@
+// A core file that reaches into the window front end.
+#include "ui/Window.h"

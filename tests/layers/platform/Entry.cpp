@@ -1,0 +1,2 @@
+// The seam including the program above it.
+#include "common/Text.h"

@@ -1,0 +1,2 @@
+// A window file that the core includes back.
+#include "menu/Reaches.h"
