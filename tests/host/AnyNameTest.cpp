@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "cli/CommandLine.h"
 #include "common/Texts.h"
 #include "host/EntriesFixture.h"
 #include "platform/CodePage.h"
+#include "platform/Console.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -175,6 +179,33 @@ TEST_F(AnyName, ARunFolderNamedOutsideCodePage936IsUsedExactly) {
     EXPECT_NE(std::string::npos, calls[0].commandLine.find("\"" + backup + "\""));
     EXPECT_EQ(std::string(texts::kImportCommandStart) + backup + texts::kImportCommandEnd,
               calls[1].commandLine);
+}
+
+// The command line takes such names as arguments and writes them whole, in its JSON too.
+TEST_F(AnyName, TheCommandLineTakesAndWritesThemWhole) {
+    const std::string tool = "C:\\도구 ✔\\편집기.exe";
+    host::WriteFile(tool, "MZ");
+    Seed(kShell, "Open ? here");
+    ASSERT_EQ(kExitDone, RunCommandLine({"add", tool, "--name", "Open ✔ here"}, kOwnPath));
+    ASSERT_EQ(kExitDone,
+              RunCommandLine({"add", tool, "--name", "😀 Emoji", "--level", "2"}, kOwnPath));
+    const std::size_t before = host::WrittenText(Stream::Output).size();
+    ASSERT_EQ(kExitDone, RunCommandLine({"list", "--json"}, kOwnPath));
+    nlohmann::json listed = nlohmann::json::parse(host::WrittenText(Stream::Output).substr(before));
+    std::vector<std::string> names;
+    for (const auto& entry : listed) {
+        names.push_back(entry["name"]);
+        if (entry["name"] == "😀 Emoji") {
+            EXPECT_EQ("\"" + tool + "\"", entry["command"]);
+            EXPECT_EQ("😀 Emoji", entry["verb"]);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"Open ? here", "Open ✔ here", "ShortCut", "😀 Emoji"}),
+              names);
+    EXPECT_EQ(kExitDone, RunCommandLine({"delete", "Open ✔ here"}, kOwnPath));
+    EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Open ? here"));
+    EXPECT_FALSE(sandbox::KeyExists(kShell + "\\Open ✔ here"));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/Globals.h"
 #include "app/Program.h"
 #include "backup/BackupFile.h"
 #include "common/Texts.h"
@@ -14,6 +13,7 @@
 #include "platform/host/HostPlatform.h"
 #include "support/HostileKeyLines.h"
 #include "support/Sandbox.h"
+#include "ui/Globals.h"
 #include "ui/MainWindow.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/Globals.h"
 #include "app/Program.h"
 #include "common/Text.h"
 #include "common/Texts.h"
@@ -18,6 +17,7 @@
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "support/Sandbox.h"
+#include "ui/Globals.h"
 #include "ui/MainWindow.h"
 #include "ui/NameChoiceWindow.h"
 

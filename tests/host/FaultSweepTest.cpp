@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "cli/CommandLine.h"
 #include "common/Texts.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
@@ -237,6 +239,36 @@ Outcome RunAction(const Action& action, std::size_t nth, Status code) {
     return outcome;
 }
 
+// Every key outside the keys that may change (and everything below them) is as before;
+// parents of an entry may come into being on the way to it.
+void ExpectNoChangeOutside(const std::map<std::string, std::string>& before,
+                           const std::map<std::string, std::string>& after,
+                           const std::vector<std::string>& changeable, const std::string& label) {
+    std::set<std::string> keys;
+    for (const auto& entry : before) {
+        keys.insert(entry.first);
+    }
+    for (const auto& entry : after) {
+        keys.insert(entry.first);
+    }
+    for (const std::string& key : keys) {
+        bool allowed = false;
+        for (const std::string& key2 : changeable) {
+            allowed = allowed || Below(key, key2);
+        }
+        if (allowed) {
+            continue;
+        }
+        auto was = before.find(key);
+        auto is = after.find(key);
+        bool same = was != before.end() && is != after.end()
+                        ? was->second == is->second
+                        : was == before.end() && is == after.end();
+        bool createdParent = was == before.end() && is != after.end() && is->second.empty();
+        EXPECT_TRUE(same || createdParent) << label << ": changed outside the entry: " << key;
+    }
+}
+
 void Check(const Action& action, const Outcome& outcome, const std::string& label,
            Status code = kErrorSuccess) {
     EXPECT_EQ(0u, host::OpenKeyHandleCount()) << label;
@@ -259,36 +291,118 @@ void Check(const Action& action, const Outcome& outcome, const std::string& labe
     } else {
         EXPECT_TRUE(reportedFailure && !reportedSuccess) << label << ": failed, but not reported";
     }
-    std::set<std::string> keys;
-    for (const auto& entry : outcome.before) {
-        keys.insert(entry.first);
+    std::vector<std::string> changeable = action.mayChange;
+    if (code == kErrorFileNotFound) {
+        changeable.insert(changeable.end(), action.mayChangeWhenToldMissing.begin(),
+                          action.mayChangeWhenToldMissing.end());
     }
-    for (const auto& entry : outcome.after) {
-        keys.insert(entry.first);
+    ExpectNoChangeOutside(outcome.before, outcome.after, changeable, label);
+}
+
+// The command line's actions: the same sweep over VentrixCmd's commands. What the command
+// tells is its exit code, with one line of its own on standard error.
+struct CommandLineAction {
+    const char* name;
+    Step seed;
+    std::vector<std::string> arguments;
+    std::vector<std::string> mayChange;
+    // Whether what was asked for happened; none: the command always exits with 0 (a listing).
+    std::function<bool()> happened;
+    std::vector<std::string> mayChangeWhenToldMissing = {};
+};
+
+std::vector<CommandLineAction> CommandLineActions() {
+    return {
+        {"VentrixCmd add, first level",
+         [] {
+             SeedEntries();
+             host::WriteFile(kApp, "MZ");
+         },
+         {"add", kApp, "--name", "New"},
+         {kShell + "\\New"},
+         [] { return EntryInstalled(kShell + "\\New", false, "New"); }},
+        {"VentrixCmd add, second level, no cascade",
+         [] {
+             SeedEntries();
+             host::WriteFile(kApp, "MZ");
+         },
+         {"add", kApp, "--name", "新", "--level", "2"},
+         {kCascade},
+         [] { return EntryInstalled(kCascadeShell + "\\新", true, "新"); }},
+        {"VentrixCmd delete, no level",
+         [] {
+             SeedEntries();
+             SeedCascade();
+         },
+         {"delete", "Inner"},
+         {kCascadeShell + "\\Inner"},
+         [] { return !sandbox::KeyExists(kCascadeShell + "\\Inner"); }},
+        {"VentrixCmd delete, first level",
+         [] {
+             SeedEntries();
+             SeedCascade();
+         },
+         {"delete", "Solo", "--level", "1"},
+         {kShell + "\\Solo"},
+         [] { return !sandbox::KeyExists(kShell + "\\Solo"); }},
+        {"VentrixCmd list",
+         [] {
+             SeedEntries();
+             SeedCascade();
+         },
+         {"list", "--json"},
+         {},
+         nullptr},
+    };
+}
+
+struct CommandLineOutcome {
+    std::vector<std::string> calls;
+    int exitCode = 0;
+    std::string error;
+    std::map<std::string, std::string> before;
+    std::map<std::string, std::string> after;
+    bool happened = true;
+};
+
+CommandLineOutcome RunCommandLineAction(const CommandLineAction& action, std::size_t nth,
+                                        Status code) {
+    host::ResetPlatform();
+    action.seed();
+    CommandLineOutcome outcome;
+    outcome.before = host::RegistrySnapshot();
+    std::size_t firstCall = host::RegistryCallLog().size();
+    if (nth != 0) {
+        host::FailCall("*", nth, code);
     }
-    for (const std::string& key : keys) {
-        bool allowed = false;
-        std::vector<std::string> changeable = action.mayChange;
-        if (code == kErrorFileNotFound) {
-            changeable.insert(changeable.end(), action.mayChangeWhenToldMissing.begin(),
-                              action.mayChangeWhenToldMissing.end());
-        }
-        for (const std::string& key2 : changeable) {
-            allowed = allowed || Below(key, key2);
-        }
-        if (allowed) {
-            continue;
-        }
-        auto before = outcome.before.find(key);
-        auto after = outcome.after.find(key);
-        bool same = before != outcome.before.end() && after != outcome.after.end()
-                        ? before->second == after->second
-                        : before == outcome.before.end() && after == outcome.after.end();
-        // Parents of the entry may come into being on the way to it.
-        bool createdParent =
-            before == outcome.before.end() && after != outcome.after.end() && after->second.empty();
-        EXPECT_TRUE(same || createdParent) << label << ": changed outside the entry: " << key;
+    outcome.exitCode = RunCommandLine(action.arguments, "C:\\Tools\\VentrixCmd.exe");
+    host::ClearFailures();
+    std::vector<std::string> log = host::RegistryCallLog();
+    outcome.calls.assign(log.begin() + static_cast<long>(firstCall), log.end());
+    outcome.error = host::WrittenText(Stream::Error);
+    outcome.after = host::RegistrySnapshot();
+    outcome.happened = action.happened ? action.happened() : true;
+    return outcome;
+}
+
+void CheckCommandLine(const CommandLineAction& action, const CommandLineOutcome& outcome,
+                      const std::string& label, Status code = kErrorSuccess) {
+    EXPECT_EQ(0u, host::OpenKeyHandleCount()) << label;
+    EXPECT_EQ(0u, host::OpenProcessHandleCount()) << label;
+    if (action.happened) {
+        EXPECT_EQ(outcome.happened ? 0 : 1, outcome.exitCode) << label << ": " << outcome.error;
+        // One message, ending its line.
+        EXPECT_EQ(1, std::count(outcome.error.begin(), outcome.error.end(), '\n'))
+            << label << ": " << outcome.error;
+    } else {
+        EXPECT_EQ(0, outcome.exitCode) << label;
     }
+    std::vector<std::string> changeable = action.mayChange;
+    if (code == kErrorFileNotFound) {
+        changeable.insert(changeable.end(), action.mayChangeWhenToldMissing.begin(),
+                          action.mayChangeWhenToldMissing.end());
+    }
+    ExpectNoChangeOutside(outcome.before, outcome.after, changeable, label);
 }
 
 TEST(FaultSweep, EveryActionWithEachRegistryCallFailing) {
@@ -315,6 +429,28 @@ TEST(FaultSweep, EveryActionWithEachRegistryCallFailing) {
     }
     RecordProperty("runs", static_cast<int>(runs));
     std::printf("fault sweep: %zu runs\n", runs);
+}
+
+TEST(FaultSweep, EveryCommandWithEachRegistryCallFailing) {
+    for (const CommandLineAction& action : CommandLineActions()) {
+        CommandLineOutcome clean = RunCommandLineAction(action, 0, 0);
+        CheckCommandLine(action, clean, std::string(action.name) + ", no failure");
+        if (action.happened) {
+            EXPECT_TRUE(clean.happened) << action.name << " does not work even without failures";
+        }
+        for (std::size_t nth = 1; nth <= clean.calls.size(); ++nth) {
+            std::vector<Status> codes = {kErrorAccessDenied};
+            if (kReads.count(clean.calls[nth - 1]) != 0) {
+                codes.push_back(kErrorFileNotFound);
+            }
+            for (Status code : codes) {
+                std::string label = std::string(action.name) + ", call " + std::to_string(nth) +
+                                    " (" + clean.calls[nth - 1] + ") failing with " +
+                                    std::to_string(code);
+                CheckCommandLine(action, RunCommandLineAction(action, nth, code), label, code);
+            }
+        }
+    }
 }
 
 }  // namespace

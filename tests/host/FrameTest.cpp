@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/Elevation.h"
-#include "ui/Globals.h"
 #include "app/Program.h"
 #include "common/Texts.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "support/Sandbox.h"
+#include "ui/Globals.h"
 #include "ui/MainWindow.h"
 
 namespace {

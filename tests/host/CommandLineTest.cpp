@@ -1,0 +1,332 @@
+// VentrixCmd over the host stand-ins: each row a command line, with its exit code, what it
+// wrote to standard output and standard error, and the registry afterwards.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/CommandLine.h"
+#include "common/Text.h"
+#include "common/Texts.h"
+#include "platform/CodePage.h"
+#include "platform/host/HostControl.h"
+#include "platform/host/HostPlatform.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+using namespace platform;
+namespace host = platform::host;
+
+const std::string kShell = texts::kShellKeyPath;
+const std::string kCascade = kShell + "\\ShortCut";
+const std::string kCascadeShell = texts::kCascadeShellKeyPath;
+const std::string kOwn = "C:\\Tools\\VentrixCmd.exe";
+const std::string kTool = "C:\\Apps\\tool.exe";
+
+// A text value as written: its bytes up to the zero, or a mark for what it is instead.
+std::string Text(const std::string& keyPath, const std::string& value) {
+    std::optional<sandbox::RawValue> raw = sandbox::QueryRaw(keyPath, value);
+    if (!raw) {
+        return "<absent>";
+    }
+    return raw->type == kRegSz ? std::string(raw->bytes.c_str()) : "<not text>";
+}
+
+// What a run of the program left: its exit code and its two streams, as UTF-8.
+struct Ran {
+    int exitCode;
+    std::string output;
+    std::string error;
+};
+
+class CommandLine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host::ResetPlatform();
+        host::SetWindowsDirectory("C:\\Windows");
+        host::WriteFile(kTool, "MZ");
+        host::AddVersionInfo(
+            kTool,
+            host::BuildVersionBlock(
+                {{0x0804, 0x04B0}},
+                {{"080404b0", {{"FileDescription", "工具 Tool"}, {"ProductName", "Tool Suite"}}}}));
+    }
+    void TearDown() override {
+        EXPECT_EQ(0u, host::OpenKeyHandleCount()) << "registry keys left open";
+        EXPECT_EQ(0u, host::OpenProcessHandleCount()) << "process handles left open";
+        EXPECT_EQ(0u, host::OpenShellLinkCount()) << "shell links not released";
+    }
+
+    static Ran Command(const std::vector<std::string>& arguments) {
+        std::string outputBefore = host::WrittenText(Stream::Output);
+        std::string errorBefore = host::WrittenText(Stream::Error);
+        int exitCode = RunCommandLine(arguments, kOwn);
+        return {exitCode, host::WrittenText(Stream::Output).substr(outputBefore.size()),
+                host::WrittenText(Stream::Error).substr(errorBefore.size())};
+    }
+
+    // A system text, in UTF-8 as the streams hold it.
+    static std::string Utf8(const std::string& text) { return AnsiToUtf8(text); }
+    static std::string Line(const std::string& text) { return Utf8(text) + "\r\n"; }
+
+    static void SeedEntry(const std::string& shell, const std::string& name,
+                          const std::string& command) {
+        sandbox::SetText(shell + "\\" + name + "\\command", "", command);
+        sandbox::SetText(shell + "\\" + name, "Icon", "C:\\x.ico");
+    }
+};
+
+TEST_F(CommandLine, UsageErrorsExitWithTwoAndTheUsage) {
+    host::WriteFile("C:\\Docs\\readme.txt", "text");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{{}, text::Format(texts::kCliMissingArgument, {"COMMAND"})},
+             Case{{"bogus"}, text::Format(texts::kCliUnknownCommand, {"bogus"})},
+             Case{{"list", "--xml"}, text::Format(texts::kCliUnknownOption, {"--xml"})},
+             Case{{"list", "extra"}, text::Format(texts::kCliExtraArgument, {"extra"})},
+             Case{{"add"}, text::Format(texts::kCliMissingArgument, {"FILE"})},
+             Case{{"add", kTool, "--name"}, text::Format(texts::kCliMissingArgument, {"--name"})},
+             Case{{"add", kTool, "--level", "3"}, text::Format(texts::kCliBadLevel, {"3"})},
+             Case{{"add", kTool, "--name", "a\\b"}, texts::kNameHasBackslash},
+             Case{{"add", kTool, "--name", ""},
+                  text::Format(texts::kCliMissingArgument, {"--name"})},
+             Case{{"add", "C:\\Docs\\readme.txt"},
+                  std::string("readme.txt") + texts::kNotAnExecutableSuffix},
+             Case{{"delete"}, text::Format(texts::kCliMissingArgument, {"NAME"})},
+             Case{{"delete", "x", "--level", "0"}, text::Format(texts::kCliBadLevel, {"0"})},
+             Case{{"delete", "x", "--name", "y"},
+                  text::Format(texts::kCliUnknownOption, {"--name"})},
+         }) {
+        std::string label = c.arguments.empty() ? "(none)" : c.arguments[0];
+        Ran run = Command(c.arguments);
+        EXPECT_EQ(kExitUsage, run.exitCode) << label;
+        EXPECT_EQ(Line(c.message) + Utf8(texts::kCliUsage), run.error) << label;
+        EXPECT_EQ("", run.output) << label;
+    }
+    EXPECT_TRUE(host::RegistrySnapshot().empty()) << "a usage error wrote to the registry";
+    Ran help = Command({"help"});
+    EXPECT_EQ(kExitDone, help.exitCode);
+    EXPECT_EQ(Utf8(texts::kCliUsage), help.output);
+    EXPECT_EQ("", help.error);
+}
+
+TEST_F(CommandLine, AddWritesTheEntryAtEitherLevel) {
+    host::SetModuleFileName(kOwn);
+    host::WriteFile("C:\\Links\\My Tool.lnk", "link");
+    host::AddShortcut("C:\\Links\\My Tool.lnk", kTool);
+    host::WriteFile("C:\\Apps\\bare.exe", "MZ");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string key;  // the entry written
+        std::string executable;
+    };
+    for (const Case& c : {
+             // The name from the version resource, the level the first by default.
+             Case{{"add", kTool}, kShell + "\\工具 Tool", kTool},
+             Case{
+                 {"add", kTool, "--name", "Mine", "--level", "2"}, kCascadeShell + "\\Mine", kTool},
+             // A shortcut is resolved as a dropped one is: its target is what the entry starts.
+             Case{{"add", "C:\\Links\\My Tool.lnk", "--level", "1", "--name", "Linked"},
+                  kShell + "\\Linked",
+                  kTool},
+             // No version resource: the file's own name.
+             Case{{"add", "C:\\Apps\\bare.exe"}, kShell + "\\bare", "C:\\Apps\\bare.exe"},
+             // A relative path is made whole against the current directory.
+             Case{{"add", "..\\Apps\\.\\bare.exe", "--name", "Relative"},
+                  kShell + "\\Relative",
+                  "C:\\Apps\\bare.exe"},
+         }) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(SetCurrentDirectoryA("C:\\Links"));
+        Ran run = Command(c.arguments);
+        EXPECT_EQ(kExitDone, run.exitCode) << run.error;
+        EXPECT_EQ(Line(texts::kInstallSucceeded), run.error);
+        EXPECT_EQ("", run.output);
+        EXPECT_EQ("", Text(c.key, ""));
+        EXPECT_EQ("\"" + c.executable + "\"", Text(c.key + "\\command", ""));
+        EXPECT_EQ(c.executable, Text(c.key, "Icon"));
+        bool second = c.key.rfind(kCascadeShell, 0) == 0;
+        EXPECT_EQ(second ? c.key.substr(c.key.rfind('\\') + 1) : "<absent>",
+                  Text(c.key, "MUIVerb"));
+    }
+    // The second level brought the cascade, its icon the program's own.
+    EXPECT_EQ(texts::kCascadeText, Text(kCascade, "MUIVerb"));
+    EXPECT_EQ(kOwn, Text(kCascade, "Icon"));
+}
+
+TEST_F(CommandLine, AddFailuresSayWhy) {
+    Ran missing = Command({"add", "C:\\Apps\\gone.exe"});
+    EXPECT_EQ(kExitFailed, missing.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kCliFileMissing, {"C:\\Apps\\gone.exe"})), missing.error);
+
+    host::SetElevated(false);
+    Ran denied = Command({"add", kTool, "--name", "N"});
+    EXPECT_EQ(kExitFailed, denied.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kCliFailedNeedsAdmin,
+                                {text::Format(texts::kCliActionAdd, {"N"})})),
+              denied.error);
+
+    // Any other refusal is named by its code, not blamed on rights.
+    host::SetElevated(true);
+    host::FailCall("RegSetValueExA", 1, 1021);
+    Ran other = Command({"add", kTool, "--name", "N"});
+    host::ClearFailures();
+    EXPECT_EQ(kExitFailed, other.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kCliFailedWithCode,
+                                {text::Format(texts::kCliActionAdd, {"N"}), "1021"})),
+              other.error);
+}
+
+TEST_F(CommandLine, DeleteTakesTheLevelGivenOrTheFirstFirst) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+        bool firstRemains;
+        bool secondRemains;
+    };
+    const std::string done = texts::kDeletedPrefix + std::string("Both") + texts::kDeletedSuffix;
+    for (const Case& c : {
+             Case{"no level: the first", {"delete", "Both"}, kExitDone, done, false, true},
+             Case{"the second level",
+                  {"delete", "Both", "--level", "2"},
+                  kExitDone,
+                  done,
+                  true,
+                  false},
+             Case{"the first level",
+                  {"delete", "Both", "--level", "1"},
+                  kExitDone,
+                  done,
+                  false,
+                  true},
+             Case{"no such entry",
+                  {"delete", "Nothing"},
+                  kExitFailed,
+                  text::Format(texts::kCliNoSuchEntry, {"Nothing"}),
+                  true,
+                  true},
+         }) {
+        host::ResetPlatform();
+        SeedEntry(kShell, "Both", "\"a.exe\"");
+        SeedEntry(kCascadeShell, "Both", "\"b.exe\"");
+        Ran run = Command(c.arguments);
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.label;
+        EXPECT_EQ(Line(c.message), run.error) << c.label;
+        EXPECT_EQ(c.firstRemains, sandbox::KeyExists(kShell + "\\Both")) << c.label;
+        EXPECT_EQ(c.secondRemains, sandbox::KeyExists(kCascadeShell + "\\Both")) << c.label;
+    }
+    host::ResetPlatform();
+    SeedEntry(kShell, "Kept", "\"a.exe\"");
+    host::SetElevated(false);
+    Ran denied = Command({"delete", "Kept"});
+    EXPECT_EQ(kExitFailed, denied.exitCode);
+    EXPECT_EQ(Line(texts::kDeletedPrefix + std::string("Kept") + texts::kDeleteFailedSuffix),
+              denied.error);
+    EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Kept"));
+}
+
+TEST_F(CommandLine, ListNeedsNoRightsAndWritesEveryEntry) {
+    SeedEntry(kShell, "Plain", "notepad.exe \"%V\"");
+    sandbox::CreateKey(kShell + "\\Bare");
+    sandbox::SetText(kCascade, "MUIVerb", texts::kCascadeText);
+    SeedEntry(kCascadeShell, "Quoted \"name\" / 100%", "\"C:\\a b\\c.exe\"");
+    sandbox::SetText(kCascadeShell + "\\Quoted \"name\" / 100%", "MUIVerb", "Verb");
+    host::SetElevated(false);
+
+    Ran text = Command({"list"});
+    EXPECT_EQ(kExitDone, text.exitCode);
+    EXPECT_EQ("", text.error);
+    // Enumeration order is the registry's; the first level comes first.
+    EXPECT_EQ(
+        "1\tBare\t\t\r\n"
+        "1\tPlain\tnotepad.exe \"%V\"\tC:\\x.ico\r\n"
+        "1\tShortCut\t\t\r\n"
+        "2\tQuoted \"name\" / 100%\t\"C:\\a b\\c.exe\"\tC:\\x.ico\r\n",
+        text.output);
+
+    Ran json = Command({"list", "--json"});
+    EXPECT_EQ(kExitDone, json.exitCode);
+    nlohmann::json parsed = nlohmann::json::parse(json.output);
+    ASSERT_EQ(4u, parsed.size());
+    EXPECT_EQ(parsed[0]["name"], "Bare");
+    EXPECT_EQ(parsed[0]["command"], "");
+    EXPECT_TRUE(parsed[0]["verb"].is_null());
+    EXPECT_EQ(parsed[2]["verb"], Utf8(texts::kCascadeText));
+    EXPECT_EQ(parsed[3]["level"], 2);
+    EXPECT_EQ(parsed[3]["name"], "Quoted \"name\" / 100%");
+    EXPECT_EQ(parsed[3]["command"], "\"C:\\a b\\c.exe\"");
+    EXPECT_EQ(parsed[3]["verb"], "Verb");
+}
+
+TEST_F(CommandLine, OutputGoesToAConsoleAsTextAndElsewhereAsUtf8) {
+    SeedEntry(kShell, "记事本", "notepad.exe");
+    Ran redirected = Command({"list"});
+    EXPECT_FALSE(host::WroteToConsole(Stream::Output));
+    EXPECT_EQ(Utf8("1\t记事本\tnotepad.exe\tC:\\x.ico\r\n"), redirected.output);
+    host::SetConsole(Stream::Output, true);
+    Ran shown = Command({"list"});
+    EXPECT_TRUE(host::WroteToConsole(Stream::Output));
+    EXPECT_EQ(redirected.output, shown.output);
+}
+
+TEST_F(CommandLine, RepairBackupAndRestoreAsTheWindowsButtons) {
+    const std::string backup = "C:\\Tools\\Backup.reg";
+    const std::string good = "Windows Registry Editor Version 5.00\r\n\r\n[" + kShell + "]\r\n";
+    host::SetProcessRunner([&](const host::ProcessCall& call) {
+        if (call.commandLine.rfind("Regedit /E", 0) == 0) {
+            host::AdvanceClock(10000000);
+            std::size_t open = call.commandLine.find('"');
+            host::WriteFile(
+                call.commandLine.substr(open + 1, call.commandLine.find('"', open + 1) - open - 1),
+                good);
+        }
+        return true;
+    });
+    Ran repair = Command({"repair-icon"});
+    EXPECT_EQ(kExitDone, repair.exitCode);
+    EXPECT_EQ(Line(texts::kRepairDone), repair.error);
+    EXPECT_EQ(kOwn, Text(kCascade, "Icon"));
+
+    Ran saved = Command({"backup"});
+    EXPECT_EQ(kExitDone, saved.exitCode) << saved.error;
+    EXPECT_EQ(good, host::FileBytes(backup).value_or("<none>"));
+    Ran savedThere = Command({"backup", "D:\\Saved\\menu.reg"});
+    EXPECT_EQ(kExitDone, savedThere.exitCode);
+    EXPECT_TRUE(host::FileBytes("D:\\Saved\\menu.reg"));
+
+    Ran restored = Command({"restore"});
+    EXPECT_EQ(kExitDone, restored.exitCode);
+    EXPECT_EQ(Line(texts::kRestoreDone), restored.error);
+    std::vector<host::ProcessCall> calls = host::StartedProcesses();
+    ASSERT_EQ(3u, calls.size());
+    EXPECT_EQ("C:\\Windows\\regedit.exe", calls[2].application);
+    EXPECT_EQ(std::string(texts::kImportCommandStart) + backup + texts::kImportCommandEnd,
+              calls[2].commandLine);
+
+    // A file naming keys outside the menu is refused before the editor sees it.
+    host::WriteFile(backup, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Elsewhere]\r\n");
+    Ran refused = Command({"restore"});
+    EXPECT_EQ(kExitFailed, refused.exitCode);
+    EXPECT_EQ(Line(texts::kRestoreForeignKeys), refused.error);
+    Ran missing = Command({"restore", "C:\\nowhere.reg"});
+    EXPECT_EQ(kExitFailed, missing.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kCliFileMissing, {"C:\\nowhere.reg"})), missing.error);
+    EXPECT_EQ(3u, host::StartedProcesses().size());
+
+    host::SetElevated(false);
+    Ran denied = Command({"repair-icon"});
+    EXPECT_EQ(kExitFailed, denied.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kCliFailedNeedsAdmin, {texts::kCliActionRepair})),
+              denied.error);
+}
+
+}  // namespace
