@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,13 @@
 namespace {
 
 using driver::Box;
+using driver::Differences;
+using driver::Dword;
 using driver::KeyExists;
 using driver::ListTexts;
 using driver::Narrow;
+using driver::Text;
+using driver::Tree;
 using driver::WindowsPath;
 
 std::string programPath;
@@ -44,41 +47,6 @@ constexpr char kCascadeSub[] = "SOFTWARE\\Classes\\Directory\\Background\\shell\
 // A key outside the menu that a hostile backup file tries to create.
 constexpr char kHostileSub[] = "Software\\VentrixHostile";
 
-// One registry value as the 8-bit functions read it.
-struct Value {
-    DWORD type = REG_NONE;
-    std::string data;
-    bool operator==(const Value& other) const { return type == other.type && data == other.data; }
-};
-
-// A key subtree: every key by its path below the top ("" is the top itself), with its values
-// by name ("" is the default value). Keys without values are listed too.
-using Values = std::map<std::string, Value>;
-using Tree = std::map<std::string, Values>;
-
-Value Text(const std::string& text, DWORD type = REG_SZ) {
-    return {type, std::string(text.c_str(), text.size() + 1)};
-}
-
-Value Dword(DWORD number) {
-    return {REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number)};
-}
-
-std::string Describe(const Value& value) {
-    std::ostringstream out;
-    out << "type " << value.type << ", " << value.data.size() << " bytes:";
-    for (unsigned char c : value.data) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", c);
-        out << hex;
-    }
-    return out.str();
-}
-
-std::string Join(const std::string& parent, const std::string& name) {
-    return parent.empty() ? name : parent + "\\" + name;
-}
-
 // The subkeys below HKEY_LOCAL_MACHINE\`sub`, every one of them read.
 std::vector<std::string> Subkeys(const std::string& sub) {
     LONG end = ERROR_NO_MORE_ITEMS;
@@ -87,29 +55,11 @@ std::vector<std::string> Subkeys(const std::string& sub) {
     return names;
 }
 
-// Reads the subtree of HKEY_LOCAL_MACHINE\`sub` into `tree`, its keys named from `below`.
-void ReadTree(const std::string& sub, Tree* tree, const std::string& below = "") {
-    driver::Key key;
-    ASSERT_EQ(ERROR_SUCCESS, key.Open(sub)) << sub;
-    Values& values = (*tree)[below];
-    std::vector<BYTE> data(65536);
-    for (DWORD index = 0;; ++index) {
-        char name[16384];
-        DWORD nameSize = sizeof name;
-        DWORD type = 0;
-        auto dataSize = static_cast<DWORD>(data.size());
-        LONG result = ::RegEnumValueA(key.Get(), index, name, &nameSize, nullptr, &type,
-                                      data.data(), &dataSize);
-        if (result != ERROR_SUCCESS) {
-            EXPECT_EQ(ERROR_NO_MORE_ITEMS, result) << sub;
-            break;
-        }
-        values[std::string(name, nameSize)] = {
-            type, std::string(reinterpret_cast<const char*>(data.data()), dataSize)};
-    }
-    for (const std::string& name : Subkeys(sub)) {
-        ReadTree(sub + "\\" + name, tree, Join(below, name));
-    }
+// Reads the subtree of HKEY_LOCAL_MACHINE\`sub` into `tree`; every part of it must read.
+void ReadTree(const std::string& sub, Tree* tree) {
+    std::string problems;
+    driver::ReadTree(sub, tree, &problems);
+    ASSERT_EQ("", problems) << sub;
 }
 
 Tree Snapshot() {
@@ -118,72 +68,12 @@ Tree Snapshot() {
     return tree;
 }
 
-// Creates the keys of `tree` below HKEY_LOCAL_MACHINE\`sub` and sets their values.
-void WriteTree(const std::string& sub, const Tree& tree) {
-    for (const auto& [below, values] : tree) {
-        std::string path = below.empty() ? sub : sub + "\\" + below;
-        driver::Key key;
-        ASSERT_EQ(ERROR_SUCCESS, key.Create(path)) << path;
-        for (const auto& [name, value] : values) {
-            EXPECT_EQ(ERROR_SUCCESS,
-                      ::RegSetValueExA(key.Get(), name.c_str(), 0, value.type,
-                                       reinterpret_cast<const BYTE*>(value.data.data()),
-                                       static_cast<DWORD>(value.data.size())))
-                << path << " value " << name;
-        }
-    }
+void SeedTree(const std::string& sub, const Tree& tree) {
+    ASSERT_EQ("", driver::WriteTree(sub, tree));
 }
 
-// Removes every entry (subkey) of the shell key and every value of its own. The entries go
-// through the UTF-16 call, which takes a path of any length.
 void EmptyShellKey() {
-    for (const std::string& name : Subkeys(kShellSub)) {
-        EXPECT_EQ(ERROR_SUCCESS,
-                  ::RegDeleteTreeW(HKEY_LOCAL_MACHINE,
-                                   driver::Wide(std::string(kShellSub) + "\\" + name).c_str()))
-            << name;
-    }
-    Tree own;
-    ReadTree(kShellSub, &own);
-    driver::Key key;
-    if (key.Open(kShellSub, KEY_ALL_ACCESS) == ERROR_SUCCESS) {
-        for (const auto& [name, value] : own[""]) {
-            ::RegDeleteValueA(key.Get(), name.c_str());
-        }
-    }
-}
-
-// What differs between two subtrees, one line each; empty when they are equal.
-std::string Differences(const Tree& expected, const Tree& actual) {
-    std::ostringstream out;
-    for (const auto& [below, values] : expected) {
-        auto found = actual.find(below);
-        if (found == actual.end()) {
-            out << "missing key [" << below << "]\n";
-            continue;
-        }
-        for (const auto& [name, value] : values) {
-            auto other = found->second.find(name);
-            if (other == found->second.end()) {
-                out << "[" << below << "] missing value \"" << name << "\"\n";
-            } else if (!(other->second == value)) {
-                out << "[" << below << "] \"" << name << "\" is " << Describe(other->second)
-                    << "; expected " << Describe(value) << "\n";
-            }
-        }
-        for (const auto& [name, value] : found->second) {
-            if (values.count(name) == 0) {
-                out << "[" << below << "] extra value \"" << name << "\" " << Describe(value)
-                    << "\n";
-            }
-        }
-    }
-    for (const auto& [below, values] : actual) {
-        if (expected.count(below) == 0) {
-            out << "extra key [" << below << "]\n";
-        }
-    }
-    return out.str();
+    EXPECT_EQ("", driver::EmptyKey(kShellSub));
 }
 
 // A first-level name of the longest legal length, 255 Chinese characters: with the shell key's
@@ -247,17 +137,10 @@ Tree SeededEntries() {
 }
 
 std::optional<std::string> ReadFileBytes(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    std::string bytes;
+    if (!driver::ReadFileBytes(path, &bytes)) {
         return std::nullopt;
     }
-    std::string bytes;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.append(chunk, got);
-    }
-    std::fclose(file);
     return bytes;
 }
 
@@ -312,7 +195,7 @@ class BackupE2E : public ::testing::Test {
             ASSERT_EQ(0u, baseline.count(first)) << "the entry " << first << " is there already";
         }
         touched = true;
-        ASSERT_NO_FATAL_FAILURE(WriteTree(kShellSub, seeded));
+        ASSERT_NO_FATAL_FAILURE(SeedTree(kShellSub, seeded));
 
         ASSERT_TRUE(::CreateDirectoryA(kRunFolder, nullptr) ||
                     ::GetLastError() == ERROR_ALREADY_EXISTS);
@@ -331,7 +214,7 @@ class BackupE2E : public ::testing::Test {
         if (touched) {
             EmptyShellKey();
             if (shellExisted) {
-                WriteTree(kShellSub, baseline);
+                SeedTree(kShellSub, baseline);
             } else {
                 ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kShellSub);
             }

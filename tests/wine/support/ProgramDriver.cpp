@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <thread>
 
 namespace driver {
 namespace {
@@ -107,6 +109,160 @@ void Program::End(DWORD timeoutMs, UINT exitCode) {
     ::CloseHandle(info_.hProcess);
     ::CloseHandle(info_.hThread);
     info_ = {};
+}
+
+// --- Console programs ---
+
+Handle& Handle::operator=(Handle&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = other.Release();
+    }
+    return *this;
+}
+
+HANDLE Handle::Release() {
+    HANDLE handle = handle_;
+    handle_ = nullptr;
+    return handle;
+}
+
+void Handle::Close() {
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle_);
+    }
+    handle_ = nullptr;
+}
+
+std::wstring QuoteArguments(const std::vector<std::string>& arguments) {
+    std::wstring line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty()) {
+            line += L' ';
+        }
+        std::wstring wide = Wide(argument);
+        if (!wide.empty() && wide.find_first_of(L" \t\"") == std::wstring::npos) {
+            line += wide;
+            continue;
+        }
+        line += L'"';
+        std::size_t backslashes = 0;
+        for (wchar_t c : wide) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            // Backslashes count double before a quote, and the quote itself is escaped.
+            line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+            backslashes = 0;
+            line += c;
+        }
+        // Before the closing quote they count double as well.
+        line.append(backslashes * 2, L'\\');
+        line += L'"';
+    }
+    return line;
+}
+
+namespace {
+
+// A pipe whose write end the child inherits; the read end stays here.
+bool MakePipe(Handle* read, Handle* write) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    if (!::CreatePipe(read->Receive(), write->Receive(), &inherit, 0)) {
+        return false;
+    }
+    return ::SetHandleInformation(read->Get(), HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+void Drain(HANDLE pipe, std::string* bytes) {
+    char chunk[4096];
+    DWORD got = 0;
+    while (::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+        bytes->append(chunk, got);
+    }
+}
+
+}  // namespace
+
+ConsoleRun RunConsole(const std::string& exe, const std::vector<std::string>& arguments,
+                      const char* folder, HANDLE outputFile, DWORD timeoutMs) {
+    ConsoleRun run;
+    Handle outRead;
+    Handle outWrite;
+    Handle errRead;
+    Handle errWrite;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    Handle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               OPEN_EXISTING, 0, nullptr));
+    Handle output;
+    if (outputFile != nullptr) {
+        HANDLE copy = nullptr;
+        if (!::DuplicateHandle(::GetCurrentProcess(), outputFile, ::GetCurrentProcess(), &copy, 0,
+                               TRUE, DUPLICATE_SAME_ACCESS)) {
+            run.startError = ::GetLastError();
+            return run;
+        }
+        output = Handle(copy);
+    } else if (!MakePipe(&outRead, &outWrite)) {
+        run.startError = ::GetLastError();
+        return run;
+    }
+    if (!MakePipe(&errRead, &errWrite)) {
+        run.startError = ::GetLastError();
+        return run;
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.Get();
+    startup.hStdOutput = outputFile != nullptr ? output.Get() : outWrite.Get();
+    startup.hStdError = errWrite.Get();
+    std::wstring commandLine = QuoteArguments(std::vector<std::string>{exe});
+    for (const std::string& argument : arguments) {
+        commandLine += L" " + QuoteArguments({argument});
+    }
+    PROCESS_INFORMATION info = {};
+    std::wstring application = Wide(exe);
+    std::wstring directory = folder != nullptr ? Wide(folder) : std::wstring();
+    if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                          nullptr, folder != nullptr ? directory.c_str() : nullptr, &startup,
+                          &info)) {
+        run.startError = ::GetLastError();
+        return run;
+    }
+    run.started = true;
+    Handle process(info.hProcess);
+    Handle thread(info.hThread);
+    // Only the child holds the write ends now: the reads below end when it does.
+    outWrite.Close();
+    errWrite.Close();
+    output.Close();
+    input.Close();
+    std::thread errors([&] { Drain(errRead.Get(), &run.err); });
+    if (outRead.Get() != nullptr) {
+        Drain(outRead.Get(), &run.out);
+    }
+    run.ended = ::WaitForSingleObject(process.Get(), timeoutMs) == WAIT_OBJECT_0;
+    if (!run.ended) {
+        ::TerminateProcess(process.Get(), 1);
+        ::WaitForSingleObject(process.Get(), timeoutMs);
+    }
+    errors.join();
+    ::GetExitCodeProcess(process.Get(), &run.exitCode);
+    return run;
+}
+
+bool ReadFileBytes(const std::string& path, std::string* bytes) {
+    Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bytes->clear();
+    Drain(file.Get(), bytes);
+    return true;
 }
 
 // --- Windows of another process ---
@@ -250,6 +406,146 @@ std::vector<std::string> Subkeys(const std::string& sub, HKEY root, LONG* end) {
 LONG SetText(const Key& key, const char* name, const std::string& text) {
     return ::RegSetValueExA(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                             static_cast<DWORD>(text.size() + 1));
+}
+
+// --- Registry subtrees ---
+
+Value Text(const std::string& text, DWORD type) {
+    return {type, std::string(text.c_str(), text.size() + 1)};
+}
+
+Value Dword(DWORD number) {
+    return {REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number)};
+}
+
+std::string Describe(const Value& value) {
+    std::ostringstream out;
+    out << "type " << value.type << ", " << value.data.size() << " bytes:";
+    for (unsigned char c : value.data) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", c);
+        out << hex;
+    }
+    return out.str();
+}
+
+bool ReadTree(const std::string& sub, Tree* tree, std::string* problems, const std::string& below) {
+    Key key;
+    LONG opened = key.Open(sub);
+    if (opened != ERROR_SUCCESS) {
+        *problems += sub + ": opening gave " + std::to_string(opened) + "\n";
+        return false;
+    }
+    Values& values = (*tree)[below];
+    std::vector<BYTE> data(65536);
+    for (DWORD index = 0;; ++index) {
+        char name[16384];
+        DWORD nameSize = sizeof name;
+        DWORD type = 0;
+        auto dataSize = static_cast<DWORD>(data.size());
+        LONG result = ::RegEnumValueA(key.Get(), index, name, &nameSize, nullptr, &type,
+                                      data.data(), &dataSize);
+        if (result != ERROR_SUCCESS) {
+            if (result != ERROR_NO_MORE_ITEMS) {
+                *problems += sub + ": value " + std::to_string(index) + " gave " +
+                             std::to_string(result) + "\n";
+            }
+            break;
+        }
+        values[std::string(name, nameSize)] = {
+            type, std::string(reinterpret_cast<const char*>(data.data()), dataSize)};
+    }
+    LONG end = ERROR_NO_MORE_ITEMS;
+    for (const std::string& name : Subkeys(sub, HKEY_LOCAL_MACHINE, &end)) {
+        ReadTree(sub + "\\" + name, tree, problems, below.empty() ? name : below + "\\" + name);
+    }
+    if (end != ERROR_NO_MORE_ITEMS) {
+        *problems += sub + ": listing its subkeys ended with " + std::to_string(end) + "\n";
+    }
+    return true;
+}
+
+std::string WriteTree(const std::string& sub, const Tree& tree) {
+    std::string problems;
+    for (const auto& [below, values] : tree) {
+        std::string path = below.empty() ? sub : sub + "\\" + below;
+        Key key;
+        LONG created = key.Create(path);
+        if (created != ERROR_SUCCESS) {
+            problems += path + ": creating gave " + std::to_string(created) + "\n";
+            continue;
+        }
+        for (const auto& [name, value] : values) {
+            LONG set = ::RegSetValueExA(key.Get(), name.c_str(), 0, value.type,
+                                        reinterpret_cast<const BYTE*>(value.data.data()),
+                                        static_cast<DWORD>(value.data.size()));
+            if (set != ERROR_SUCCESS) {
+                problems +=
+                    path + " value " + name + ": setting gave " + std::to_string(set) + "\n";
+            }
+        }
+    }
+    return problems;
+}
+
+std::string EmptyKey(const std::string& sub) {
+    std::string problems;
+    for (const std::string& name : Subkeys(sub)) {
+        LONG deleted = ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, Wide(sub + "\\" + name).c_str());
+        if (deleted != ERROR_SUCCESS) {
+            problems += sub + "\\" + name + ": deleting gave " + std::to_string(deleted) + "\n";
+        }
+    }
+    Key key;
+    if (key.Open(sub, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
+        return problems;
+    }
+    // Each deletion moves the values after it up by one: the first is deleted until none is left.
+    wchar_t name[16384];
+    for (;;) {
+        DWORD size = 16384;
+        if (::RegEnumValueW(key.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            return problems;
+        }
+        LONG deleted = ::RegDeleteValueW(key.Get(), name);
+        if (deleted != ERROR_SUCCESS) {
+            return problems + sub + " value " + Narrow(name, static_cast<int>(size)) +
+                   ": deleting gave " + std::to_string(deleted) + "\n";
+        }
+    }
+}
+
+std::string Differences(const Tree& expected, const Tree& actual) {
+    std::ostringstream out;
+    for (const auto& [below, values] : expected) {
+        auto found = actual.find(below);
+        if (found == actual.end()) {
+            out << "missing key [" << below << "]\n";
+            continue;
+        }
+        for (const auto& [name, value] : values) {
+            auto other = found->second.find(name);
+            if (other == found->second.end()) {
+                out << "[" << below << "] missing value \"" << name << "\"\n";
+            } else if (!(other->second == value)) {
+                out << "[" << below << "] \"" << name << "\" is " << Describe(other->second)
+                    << "; expected " << Describe(value) << "\n";
+            }
+        }
+        for (const auto& [name, value] : found->second) {
+            if (values.count(name) == 0) {
+                out << "[" << below << "] extra value \"" << name << "\" " << Describe(value)
+                    << "\n";
+            }
+        }
+    }
+    for (const auto& [below, values] : actual) {
+        if (expected.count(below) == 0) {
+            out << "extra key [" << below << "]\n";
+        }
+    }
+    return out.str();
 }
 
 // --- The picture of a window ---

@@ -1,12 +1,15 @@
 // Driving a GUI program (Ventrix.exe) from another process under Wine: starting it and waiting
 // for its windows, finding and answering its message boxes, reading its controls and list items
-// across processes, the registry below HKEY_LOCAL_MACHINE, and a picture of a window. Plain
-// functions over user32, gdi32 and advapi32; the checks stay with the callers.
+// across processes; running a console program (VentrixCmd.exe) with its output captured; the
+// registry below HKEY_LOCAL_MACHINE, whole subtrees compared value by value; and a picture of a
+// window. Plain functions over kernel32, user32, gdi32 and advapi32; the checks stay with the
+// callers.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,58 @@ class Program {
   private:
     PROCESS_INFORMATION info_ = {};
 };
+
+// --- Console programs ---
+
+// Owner of one kernel handle, closed when the owner goes.
+class Handle {
+  public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    Handle(Handle&& other) noexcept : handle_(other.Release()) {}
+    Handle& operator=(Handle&& other) noexcept;
+    ~Handle() { Close(); }
+
+    HANDLE Get() const { return handle_; }
+    HANDLE* Receive() {
+        Close();
+        return &handle_;
+    }
+    HANDLE Release();
+    void Close();
+
+  private:
+    HANDLE handle_ = nullptr;
+};
+
+// The arguments as one command line that CommandLineToArgvW splits back into exactly them: an
+// argument with a blank, a tab or a quote (or an empty one) is quoted, its quotes and the
+// backslashes before them escaped.
+std::wstring QuoteArguments(const std::vector<std::string>& arguments);
+
+// What one run of a console program gave.
+struct ConsoleRun {
+    bool started = false;
+    DWORD startError = 0;  // GetLastError when it did not start
+    bool ended = false;    // false: it was still running after the timeout and was ended
+    DWORD exitCode = 0;
+    std::string out;  // the bytes it wrote to standard output (nothing when `outputFile` took them)
+    std::string err;  // the bytes it wrote to standard error
+};
+
+// Runs `exe` (a Windows path) with `arguments` (UTF-8) through CreateProcessW, in `folder` when
+// one is given, and waits up to `timeoutMs` for it to end (then it is ended with exit code 1).
+// Its standard output and standard error are pipes drained here while it runs; a given
+// `outputFile` takes its standard output instead, as a shell's "> FILE" does. Its standard input
+// is the NUL device.
+ConsoleRun RunConsole(const std::string& exe, const std::vector<std::string>& arguments,
+                      const char* folder = nullptr, HANDLE outputFile = nullptr,
+                      DWORD timeoutMs = 60000);
+
+// The whole content of a file; nothing when it does not open.
+bool ReadFileBytes(const std::string& path, std::string* bytes);
 
 // --- Windows of another process ---
 
@@ -162,6 +217,43 @@ std::vector<std::string> Subkeys(const std::string& sub, HKEY root = HKEY_LOCAL_
 
 // Sets the REG_SZ value `name` (null or "": the default value) of an open key.
 LONG SetText(const Key& key, const char* name, const std::string& text);
+
+// --- Registry subtrees ---
+
+// One registry value as the 8-bit functions read it, its data as stored.
+struct Value {
+    DWORD type = REG_NONE;
+    std::string data;
+    bool operator==(const Value& other) const { return type == other.type && data == other.data; }
+};
+
+// A key subtree: every key by its path below the top ("" is the top itself), with its values
+// by name ("" is the default value). Keys without values are listed too.
+using Values = std::map<std::string, Value>;
+using Tree = std::map<std::string, Values>;
+
+// A REG_SZ (or `type`) value of `text` with its terminating zero, and a REG_DWORD.
+Value Text(const std::string& text, DWORD type = REG_SZ);
+Value Dword(DWORD number);
+
+// The value's type and bytes in hexadecimal, for a failure message.
+std::string Describe(const Value& value);
+
+// Reads the subtree of HKEY_LOCAL_MACHINE\`sub` into `tree`, its keys named from `below`.
+// What could not be read is added to `problems`, one line each; false when the top did not open.
+bool ReadTree(const std::string& sub, Tree* tree, std::string* problems,
+              const std::string& below = "");
+
+// Creates the keys of `tree` below HKEY_LOCAL_MACHINE\`sub` and sets their values; what
+// failed, one line each, or nothing.
+std::string WriteTree(const std::string& sub, const Tree& tree);
+
+// Removes every subkey of HKEY_LOCAL_MACHINE\`sub` and every value of its own, through the
+// UTF-16 calls, which take a path of any length; what failed, one line each, or nothing.
+std::string EmptyKey(const std::string& sub);
+
+// What differs between two subtrees, one line each; empty when they are equal.
+std::string Differences(const Tree& expected, const Tree& actual);
 
 // --- The picture of a window ---
 
