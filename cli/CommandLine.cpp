@@ -231,6 +231,11 @@ int Delete(const Command& command) {
     if (name.empty()) {
         return Usage(text::Format(texts::kCliMissingArgument, {"NAME"}));
     }
+    // An entry is one key: a path would reach a key below an entry ("NAME\command") or an
+    // entry of the other level ("ShortCut\shell\NAME").
+    if (!IsEntryName(name)) {
+        return Usage(texts::kNameHasBackslash);
+    }
     RegistryAccess registry;
     Deletion deletion = DeleteEntry(registry, name, level);
     if (deletion.outcome.kind == outcome::Kind::NotFound) {
