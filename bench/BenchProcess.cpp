@@ -51,4 +51,21 @@ StartResult StartUntilPainted(const std::string& exe, const std::string& title) 
     return result;
 }
 
+RunResult RunUntilEnded(const std::string& exe, const std::vector<std::string>& arguments) {
+    RunResult result;
+    std::string folder = FolderOf(exe);
+    double start = NowMs();
+    driver::ConsoleRun run = driver::RunConsole(
+        exe, arguments, folder.empty() ? nullptr : folder.c_str(), nullptr, kEndTimeoutMs);
+    result.endedMs = NowMs() - start;
+    result.done = run.started && run.ended && run.exitCode == 0;
+    if (!result.done) {
+        std::fprintf(stderr, "bench: %s: started %d (%lu), ended %d, exit code %lu: %s\n",
+                     exe.c_str(), run.started, run.startError, run.ended, run.exitCode,
+                     run.err.c_str());
+    }
+    result.output = std::move(run.out);
+    return result;
+}
+
 }  // namespace bench

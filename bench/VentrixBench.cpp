@@ -4,12 +4,15 @@
 // table; progress goes to stderr.
 //
 // usage: ventrix_bench --ventrix EXE --bare EXE --bare-dlls EXE --bare-controls EXE
-//                      [--exe32 EXE] [--runs N] [--quick] [--start-only | --refresh-only]
+//                      [--cli EXE --bare-list EXE] [--exe32 EXE] [--cli32 EXE] [--runs N]
+//                      [--quick] [--start-only | --refresh-only | --cli-only]
 // --bare is the empty window, --bare-dlls the same after loading the program's DLLs,
 // --bare-controls that with the main window's controls and listed names. EXE paths may
 // be Unix paths; they are reached through drive Z:. --quick lists 5,000 entries at most, for trying
 // the benchmark out; --start-only measures the starts alone, --refresh-only the refresh of
-// 10,000 entries alone (in the code page this benchmark's manifest gives it).
+// 10,000 entries alone (in the code page this benchmark's manifest gives it). --cli is
+// VentrixCmd.exe, whose `list` is timed from start to exit against --bare-list, a bare
+// console program that lists the same key; --cli-only measures that alone.
 #include <windows.h>
 
 #include <cstdarg>
@@ -56,10 +59,14 @@ struct Options {
     std::string bareDlls;
     std::string bareControls;
     std::string exe32;
+    std::string cli;
+    std::string bareList;
+    std::string cli32;
     int runs = 7;
     bool quick = false;
     bool startOnly = false;
     bool refreshOnly = false;
+    bool cliOnly = false;
 };
 
 Options options;
@@ -100,6 +107,14 @@ Options ParseOptions(int argc, char** argv) {
             parsed.bareControls = WindowsPath(argv[++i]);
         } else if (name == "--exe32" && hasValue) {
             parsed.exe32 = WindowsPath(argv[++i]);
+        } else if (name == "--cli" && hasValue) {
+            parsed.cli = WindowsPath(argv[++i]);
+        } else if (name == "--bare-list" && hasValue) {
+            parsed.bareList = WindowsPath(argv[++i]);
+        } else if (name == "--cli32" && hasValue) {
+            parsed.cli32 = WindowsPath(argv[++i]);
+        } else if (name == "--cli-only") {
+            parsed.cliOnly = true;
         } else if (name == "--runs" && hasValue) {
             parsed.runs = std::atoi(argv[++i]);
         } else if (name == "--quick") {
@@ -113,11 +128,12 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     if (parsed.ventrix.empty() || parsed.bare.empty() || parsed.bareDlls.empty() ||
-        parsed.bareControls.empty() || parsed.runs < kFewestRuns) {
+        parsed.bareControls.empty() || parsed.runs < kFewestRuns ||
+        parsed.cli.empty() != parsed.bareList.empty() || (parsed.cliOnly && parsed.cli.empty())) {
         Fail(
             "usage: ventrix_bench --ventrix EXE --bare EXE --bare-dlls EXE --bare-controls EXE "
-            "[--exe32 EXE] "
-            "[--runs N >= 5] [--quick] [--start-only | --refresh-only]");
+            "[--cli EXE --bare-list EXE] [--exe32 EXE] [--cli32 EXE] "
+            "[--runs N >= 5] [--quick] [--start-only | --refresh-only | --cli-only]");
     }
     return parsed;
 }
@@ -643,6 +659,55 @@ void MeasureDispatching(int names) {
                     "difference of medians / names", Unit::Microseconds);
 }
 
+// ---- The command line ----------------------------------------------------------------------
+
+// How many lines a listing has.
+std::size_t Lines(const std::string& output) {
+    std::size_t count = 0;
+    for (std::size_t at = output.find('\n'); at != std::string::npos;
+         at = output.find('\n', at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// `VentrixCmd list` over `firstLevel` first-level entries, from process start to exit with its
+// output read, against the bare console program that lists the same key; the two take turns,
+// StartRuns() times each.
+void MeasureCommandLine(int firstLevel) {
+    Progress("command line: seeding %d first-level entries", firstLevel);
+    bench::SeedFirstLevel(firstLevel);
+    const std::string* exes[2] = {&options.cli, &options.bareList};
+    const std::vector<std::string> arguments[2] = {{"list"}, {}};
+    // Both must list every entry: the program a line for each, ShortCut's second level too.
+    const std::size_t seen = static_cast<std::size_t>(firstLevel);
+    for (int program = 0; program < 2; ++program) {
+        bench::RunResult warm = bench::RunUntilEnded(*exes[program], arguments[program]);
+        if (!warm.done || Lines(warm.output) < seen) {
+            Fail("%s listed %zu lines, not %zu", exes[program]->c_str(), Lines(warm.output), seen);
+        }
+    }
+    Samples time[2];
+    for (int run = 0; run < StartRuns(); ++run) {
+        for (int turn = 0; turn < 2; ++turn) {
+            int program = (run + turn) % 2;
+            bench::RunResult result = bench::RunUntilEnded(*exes[program], arguments[program]);
+            if (!result.done) {
+                Fail("%s failed", exes[program]->c_str());
+            }
+            time[program].Add(result.endedMs);
+            ::Sleep(100);  // lets Wine finish tearing the ended process down
+        }
+        Progress("command line: run %d: VentrixCmd list %.0f ms, bare listing %.0f ms", run + 1,
+                 time[0].Median(), time[1].Median());
+    }
+    table.AddSection("command line: process start to exit, output on a pipe (server warm)");
+    table.Add("VentrixCmd list, " + Thousands(firstLevel) + " first-level entries", time[0],
+              &time[1], Unit::Milliseconds, bench::AtMostTimesFloor(1.2));
+    table.Add("  floor: BareList.exe (RegEnumKeyA, names printed)", time[1], nullptr,
+              Unit::Milliseconds);
+}
+
 // ---- 4. Size and memory -------------------------------------------------------------------
 
 double FileSize(const std::string& path) {
@@ -654,6 +719,17 @@ double FileSize(const std::string& path) {
                                data.nFileSizeLow);
 }
 
+void AddCommandLineSizes() {
+    if (!options.cli32.empty()) {
+        table.AddNumber("VentrixCmd.exe, 32-bit, stripped", FileSize(options.cli32), "file size",
+                        Unit::Kilobytes);
+    }
+    if (!options.cli.empty()) {
+        table.AddNumber("VentrixCmd.exe, 64-bit, stripped", FileSize(options.cli), "file size",
+                        Unit::Kilobytes);
+    }
+}
+
 void MeasureMemory(int firstLevel) {
     StartFigures figures = MeasureStarts("memory");
     table.AddSection("size and memory");
@@ -663,6 +739,7 @@ void MeasureMemory(int firstLevel) {
     }
     table.AddNumber("Ventrix.exe, 64-bit, stripped", FileSize(options.ventrix), "file size",
                     Unit::Kilobytes);
+    AddCommandLineSizes();
     table.Add("peak working set, Ventrix.exe, " + Thousands(firstLevel) + " entries listed",
               figures.peakWorkingSet[0], &figures.peakWorkingSet[1], Unit::Megabytes,
               bench::AtMost(16 * kMegabyte));
@@ -706,6 +783,20 @@ int main(int argc, char** argv) {
         ::UnhookWindowsHookEx(boxHook);
         ::ExitProcess(0);
     }
+    if (options.cliOnly) {
+        bench::ClearShellKey();
+        MeasureCommandLine(middle);
+        table.AddSection("size");
+        if (!options.exe32.empty()) {
+            table.AddNumber("Ventrix.exe, 32-bit, stripped", FileSize(options.exe32), "file size",
+                            Unit::Kilobytes, bench::AtMost(300 * kKilobyte));
+        }
+        AddCommandLineSizes();
+        std::printf("\nVentrixCmd list: medians of %d runs\n\n", StartRuns());
+        table.Print(stdout);
+        std::fflush(stdout);
+        ::ExitProcess(0);
+    }
     MeasureStart();
     if (options.startOnly) {
         StartProgramHere();
@@ -737,6 +828,9 @@ int main(int argc, char** argv) {
     MeasureDispatching(middle);
     Progress("memory: Ventrix.exe with %s entries", Thousands(middle).c_str());
     MeasureMemory(middle);
+    if (!options.cli.empty()) {
+        MeasureCommandLine(middle);
+    }
 
     RefreshFigures atLarge = MeasureRefresh(large, bareList);
     Progress("refresh: its parts at %s entries", Thousands(large).c_str());

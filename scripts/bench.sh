@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks of Ventrix and prints one table of medians against floors:
 #
-#   bash scripts/bench.sh [--runs N] [--quick] [--start-only | --refresh-only] [--cpu N|all]
-#                                                 the Windows benchmark under Wine
+#   bash scripts/bench.sh [--runs N] [--quick] [--start-only | --refresh-only | --cli-only]
+#                         [--cpu N|all]           the Windows benchmark under Wine
 #   bash scripts/bench.sh --host                  the host benchmark of RegistryAccess over
 #                                                 the in-memory stand-in (Google Benchmark)
 #
@@ -13,7 +13,8 @@
 # are started from it. Every figure is the median of N runs (default 7; process starts 2N).
 # --quick lists at most 5,000 entries instead of 50,000, for trying the benchmark out;
 # --start-only measures the process starts alone, --refresh-only the refresh of 10,000 entries
-# alone. The refresh is measured again by ventrix_bench_cp936.exe, whose manifest has no code
+# alone, --cli-only `VentrixCmd list` over 10,000 entries (from start to exit, against a bare
+# console program that lists the same key) and the exe sizes alone. The refresh is measured again by ventrix_bench_cp936.exe, whose manifest has no code
 # page: in code page 936, as a Windows before version 1903 runs the program.
 #
 # The Wine session (Xvfb, the Wine server, every Wine process) runs on one CPU, CPU 0 unless
@@ -32,15 +33,17 @@ quick=()
 host=0
 cpu=0
 refresh_only=0
+cli_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --quick) quick=(--quick); shift ;;
     --start-only) quick+=(--start-only); shift ;;
     --refresh-only) refresh_only=1; shift ;;
+    --cli-only) cli_only=1; shift ;;
     --host) host=1; shift ;;
     --cpu) cpu=$2; shift 2 ;;
-    *) echo "usage: bench.sh [--runs N] [--quick] [--start-only | --refresh-only] [--cpu N|all] | --host" >&2; exit 2 ;;
+    *) echo "usage: bench.sh [--runs N] [--quick] [--start-only | --refresh-only | --cli-only] [--cpu N|all] | --host" >&2; exit 2 ;;
   esac
 done
 begun=$(date +%s)
@@ -67,7 +70,9 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 exe32=$root/build/win32/Ventrix.exe
 exe64=$root/build/win64/Ventrix.exe
-for exe in "$exe32" "$exe64"; do
+cli32=$root/build/win32/VentrixCmd.exe
+cli64=$root/build/win64/VentrixCmd.exe
+for exe in "$exe32" "$exe64" "$cli32" "$cli64"; do
   # A stripped PE file has no COFF symbol table left.
   if ! objdump -t "$exe" 2>&1 | grep -q 'no symbols'; then
     echo "bench.sh: $exe is not stripped" >&2
@@ -91,8 +96,17 @@ echo "== running under Xvfb on CPU $cpu (progress on stderr, the table at the en
 programs=(--ventrix "$exe64" --bare "$root/build/win64/bench/BareWindow.exe"
           --bare-dlls "$root/build/win64/bench/BareWindowDlls.exe"
           --bare-controls "$root/build/win64/bench/BareWindowControls.exe" --exe32 "$exe32"
+          --cli "$cli64" --bare-list "$root/build/win64/bench/BareList.exe" --cli32 "$cli32"
           --runs "$runs")
-if [ "$refresh_only" = 0 ]; then
+if [ "$cli_only" = 1 ]; then
+  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
+    "${programs[@]}" "${quick[@]}" --cli-only
+  echo
+  echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
+    "$(/usr/lib/wine/wine64 --version); the Wine session on CPU $cpu"
+  echo "bench.sh: $(( $(date +%s) - begun )) s in all"
+  exit 0
+elif [ "$refresh_only" = 0 ]; then
   "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
     "${programs[@]}" "${quick[@]}"
 else
