@@ -11,6 +11,8 @@
 #include "intake/FileNames.h"
 #include "intake/Intake.h"
 #include "menu/Delete.h"
+#include "menu/EntryState.h"
+#include "menu/EntryTree.h"
 #include "menu/Install.h"
 #include "menu/MenuList.h"
 #include "platform/CodePage.h"
@@ -38,7 +40,9 @@ const std::map<std::string, Verb>& Verbs() {
     static const std::map<std::string, Verb> verbs = {
         {"list", {0, 0, {{"--json", false}}}},
         {"add", {1, 1, {{"--name", true}, {"--level", true}}}},
-        {"delete", {1, 1, {{"--level", true}}}},
+        {"delete", {1, 1, {{"--level", true}, {"--save", true}}}},
+        {"disable", {1, 1, {{"--level", true}}}},
+        {"enable", {1, 1, {{"--level", true}}}},
         {"repair-icon", {0, 0, {}}},
         {"backup", {0, 1, {}}},
         {"restore", {0, 1, {}}},
@@ -157,6 +161,7 @@ int List(const Command& command) {
                     {"command", platform::AnsiToUtf8(details.command.value_or(""))},
                     {"icon", platform::AnsiToUtf8(details.icon.value_or(""))},
                     {"verb", nullptr},
+                    {"disabled", details.disabled},
                 };
                 if (details.verb) {
                     entry["verb"] = platform::AnsiToUtf8(*details.verb);
@@ -164,7 +169,8 @@ int List(const Command& command) {
                 array.push_back(std::move(entry));
             } else {
                 lines += std::to_string(number) + "\t" + name + "\t" +
-                         details.command.value_or("") + "\t" + details.icon.value_or("") + "\r\n";
+                         details.command.value_or("") + "\t" + details.icon.value_or("") + "\t" +
+                         (details.disabled ? "disabled" : "enabled") + "\r\n";
             }
         }
     }
@@ -221,6 +227,34 @@ int Add(const Command& command, const std::string& ownExecutable) {
     return kExitDone;
 }
 
+// The level an entry named without one is at: the first when it is there, else the second.
+Level FoundLevel(const RegistryAccess& registry, const std::string& name) {
+    return registry.KeyOrValueExists(EntryKeyPath(Level::First, name)) ? Level::First
+                                                                       : Level::Second;
+}
+
+// Writes the entry's tree to `file` as a registry file; false (with the reason said) when the
+// tree could not be read whole or the file not written.
+bool SaveEntry(const RegistryAccess& registry, Level level, const std::string& name,
+               const std::string& file) {
+    KeyTree tree;
+    TreeRead read = ReadEntryTree(registry, level, name, tree);
+    if (read == TreeRead::Failed) {
+        Say(text::Format(texts::kCliNoSuchEntry, {name}));
+        return false;
+    }
+    if (read != TreeRead::Read) {
+        Say(text::Format(texts::kCliTooLargeToSave, {name}));
+        return false;
+    }
+    std::string parent = level == Level::First ? texts::kShellKeyPath : texts::kCascadeShellKeyPath;
+    if (!platform::WriteWholeFile(file.c_str(), RegistryFileBytes(parent, tree))) {
+        Say(text::Format(texts::kCliNotSaved, {file}));
+        return false;
+    }
+    return true;
+}
+
 int Delete(const Command& command) {
     std::optional<Level> level;
     std::string problem;
@@ -231,12 +265,15 @@ int Delete(const Command& command) {
     if (name.empty()) {
         return Usage(text::Format(texts::kCliMissingArgument, {"NAME"}));
     }
-    // An entry is one key: a path would reach a key below an entry ("NAME\command") or an
-    // entry of the other level ("ShortCut\shell\NAME").
-    if (!IsEntryName(name)) {
-        return Usage(texts::kNameHasBackslash);
-    }
     RegistryAccess registry;
+    auto save = command.options.find("--save");
+    if (save != command.options.end()) {
+        // Saved first, and deleted only when the file holds the whole entry.
+        level = level.value_or(FoundLevel(registry, name));
+        if (!SaveEntry(registry, *level, name, FullPath(save->second))) {
+            return kExitFailed;
+        }
+    }
     Deletion deletion = DeleteEntry(registry, name, level);
     if (deletion.outcome.kind == outcome::Kind::NotFound) {
         Say(text::Format(texts::kCliNoSuchEntry, {name}));
@@ -246,6 +283,34 @@ int Delete(const Command& command) {
         return Failure(deletion.outcome, text::Format(texts::kCliActionDelete, {name}));
     }
     Say(texts::kDeletedPrefix + name + texts::kDeletedSuffix);
+    return kExitDone;
+}
+
+int Switch(const Command& command, bool disable) {
+    std::optional<Level> level;
+    std::string problem;
+    if (!ParseLevel(command, level, problem)) {
+        return Usage(problem);
+    }
+    const std::string& name = command.positional[0];
+    if (name.empty()) {
+        return Usage(text::Format(texts::kCliMissingArgument, {"NAME"}));
+    }
+    RegistryAccess registry;
+    Outcome switched = SetEntryDisabled(registry, level.value_or(Level::First), name, disable);
+    if (!level && switched.kind == outcome::Kind::NotFound) {
+        switched = SetEntryDisabled(registry, Level::Second, name, disable);
+    }
+    if (switched.kind == outcome::Kind::NotFound) {
+        Say(text::Format(texts::kCliNoSuchEntry, {name}));
+        return kExitFailed;
+    }
+    if (!switched.Done()) {
+        return Failure(
+            switched,
+            text::Format(disable ? texts::kCliActionDisable : texts::kCliActionEnable, {name}));
+    }
+    Say(text::Format(disable ? texts::kCliDisabled : texts::kCliEnabled, {name}));
     return kExitDone;
 }
 
@@ -316,6 +381,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
     }
     if (command->verb == "delete") {
         return Delete(*command);
+    }
+    if (command->verb == "disable" || command->verb == "enable") {
+        return Switch(*command, command->verb == "disable");
     }
     if (command->verb == "repair-icon") {
         return RepairIcon(ownExecutable);

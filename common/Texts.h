@@ -57,12 +57,31 @@
     X(kButtonUse, "使用")                                                                                                         \
     X(kButtonCancel, "取消")                                                                                                      \
                                                                                                                                   \
+    /* Switching entries off and on, undoing deletions, what an entry runs. */                                                    \
+    X(kDisableFailed, "禁用失败！需要管理员权限！")                                                                               \
+    X(kEnableFailed, "启用失败！需要管理员权限！")                                                                                \
+    X(kUndoDonePrefix, "已恢复名为 ")                                                                                             \
+    X(kUndoDoneSuffix, " 的项！")                                                                                                 \
+    X(kUndoExistsPrefix, "恢复失败！已有名为 ")                                                                                   \
+    X(kUndoExistsSuffix, " 的项！")                                                                                               \
+    X(kUndoFailedPrefix, "恢复名为 ")                                                                                             \
+    X(kUndoFailedSuffix, " 的项失败！需要管理员权限！")                                                                           \
+    X(kTooLargeToUndo, "该项过大，删除后无法撤销。仍要删除吗?")                                                                   \
+    X(kTipFirstLevel, "一级菜单")                                                                                                 \
+    X(kTipSecondLevel, "二级菜单（快捷）")                                                                                        \
+    X(kTipCommand, "命令：")                                                                                                      \
+    X(kTipIcon, "图标：")                                                                                                         \
+    X(kTipDisabled, "已禁用")                                                                                                     \
+    X(kTipKeys, "Delete 删除　空格 禁用/启用　Ctrl+Z 撤销删除　F5 刷新")                                                          \
+                                                                                                                                  \
     /* The command line. %1, %2 stand for the texts put in (text::Format). */                                                     \
     X(kCliUsage,                                                                                                                  \
       "用法：\r\n"                                                                                                             \
       "  VentrixCmd list [--json]\r\n"                                                                                            \
       "  VentrixCmd add FILE [--name TEXT] [--level 1|2]\r\n"                                                                     \
-      "  VentrixCmd delete NAME [--level 1|2]\r\n"                                                                                \
+      "  VentrixCmd delete NAME [--level 1|2] [--save FILE]\r\n"                                                                  \
+      "  VentrixCmd disable NAME [--level 1|2]\r\n"                                                                               \
+      "  VentrixCmd enable NAME [--level 1|2]\r\n"                                                                                \
       "  VentrixCmd repair-icon\r\n"                                                                                              \
       "  VentrixCmd backup [FILE]\r\n"                                                                                            \
       "  VentrixCmd restore [FILE]\r\n"                                                                                           \
@@ -82,6 +101,12 @@
     X(kCliFailedWithCode, "%1失败！错误代码：%2")                                                                                 \
     X(kCliEditorNotStarted, "无法启动注册表编辑器 %1！")                                                                          \
     X(kCliActionAdd, "添加名为 %1 的项")                                                                                          \
+    X(kCliActionDisable, "禁用名为 %1 的项")                                                                                      \
+    X(kCliActionEnable, "启用名为 %1 的项")                                                                                       \
+    X(kCliDisabled, "已禁用名为 %1 的项！")                                                                                       \
+    X(kCliEnabled, "已启用名为 %1 的项！")                                                                                        \
+    X(kCliNotSaved, "无法写入文件 %1，未删除！")                                                                                  \
+    X(kCliTooLargeToSave, "名为 %1 的项过大或正在变化，无法保存，未删除！")                                                       \
     X(kCliActionDelete, "删除名为 %1 的项")                                                                                       \
     X(kCliActionRepair, "修复图标")                                                                                               \
     X(kCliActionBackup, "备份")                                                                                                   \

@@ -64,5 +64,9 @@ EntryDetails ReadEntryDetails(const RegistryAccess& registry, Level level,
     details.command = QueryText(command.Get(), "");
     details.icon = QueryText(entry.Get(), "Icon");
     details.verb = QueryText(entry.Get(), "MUIVerb");
+    std::uint32_t size = 0;
+    details.disabled =
+        entry && platform::RegQueryValueExA(entry.Get(), kLegacyDisable, nullptr, nullptr, &size) ==
+                     platform::kErrorSuccess;
     return details;
 }

@@ -10,6 +10,9 @@
 // An entry's level: directly in the menu, or inside the cascade "快捷" (the key ShortCut).
 enum class Level { First = 1, Second = 2 };
 
+// The value on an entry's own key that makes Explorer leave the entry out of the menu.
+inline constexpr char kLegacyDisable[] = "LegacyDisable";
+
 // The key path of the entry `name` at `level`.
 std::string EntryKeyPath(Level level, const std::string& name);
 
@@ -23,10 +26,11 @@ struct MenuEntries {
 MenuEntries ListMenuEntries(const RegistryAccess& registry);
 
 // What an entry runs and shows: the default value of its command key, its Icon and its MUIVerb,
-// each absent when the entry does not hold it.
+// each absent when the entry does not hold it, and whether it is switched off.
 struct EntryDetails {
     std::optional<std::string> command;
     std::optional<std::string> icon;
     std::optional<std::string> verb;
+    bool disabled = false;  // LegacyDisable is set: Explorer leaves the entry out
 };
 EntryDetails ReadEntryDetails(const RegistryAccess& registry, Level level, const std::string& name);

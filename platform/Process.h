@@ -92,6 +92,9 @@ ProcessHandle OpenFileDenyingChanges(const char* path);
 // The whole content of an open file, from where its file pointer stands.
 bool ReadWholeFile(ProcessHandle file, std::string& bytes);
 std::uint64_t GetSystemTimeAsFileTime();
+// Writes `bytes` as the whole of the file `path`, made anew or replacing the one there; true
+// when every byte was written.
+bool WriteWholeFile(const char* path, const std::string& bytes);
 
 [[noreturn]] void ExitProcess(std::uint32_t exitCode);
 

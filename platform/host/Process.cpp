@@ -368,6 +368,10 @@ std::uint64_t GetSystemTimeAsFileTime() {
     return Process().clock;
 }
 
+bool WriteWholeFile(const char* path, const std::string& bytes) {
+    return path != nullptr && host::WriteFile(path, bytes);
+}
+
 void ExitProcess(std::uint32_t exitCode) {
     throw host::ExitSignal{exitCode};
 }

@@ -187,6 +187,20 @@ std::uint64_t GetSystemTimeAsFileTime() {
     return (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
 }
 
+bool WriteWholeFile(const char* path, const std::string& bytes) {
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                          nullptr) != FALSE &&
+              written == bytes.size();
+    ok = ::CloseHandle(file) != FALSE && ok;
+    return ok;
+}
+
 void ExitProcess(std::uint32_t exitCode) {
     ::ExitProcess(exitCode);
 }

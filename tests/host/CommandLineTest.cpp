@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/Text.h"
 #include "common/Texts.h"
 #include "platform/CodePage.h"
+#include "platform/Process.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "support/Sandbox.h"
@@ -19,6 +21,7 @@
 namespace {
 
 using namespace platform;
+using namespace std::string_literals;
 namespace host = platform::host;
 
 const std::string kShell = texts::kShellKeyPath;
@@ -236,6 +239,7 @@ TEST_F(CommandLine, DeleteTakesTheLevelGivenOrTheFirstFirst) {
 
 TEST_F(CommandLine, ListNeedsNoRightsAndWritesEveryEntry) {
     SeedEntry(kShell, "Plain", "notepad.exe \"%V\"");
+    sandbox::SetText(kShell + "\\Plain", "LegacyDisable", "");
     sandbox::CreateKey(kShell + "\\Bare");
     sandbox::SetText(kCascade, "MUIVerb", texts::kCascadeText);
     SeedEntry(kCascadeShell, "Quoted \"name\" / 100%", "\"C:\\a b\\c.exe\"");
@@ -247,10 +251,10 @@ TEST_F(CommandLine, ListNeedsNoRightsAndWritesEveryEntry) {
     EXPECT_EQ("", text.error);
     // Enumeration order is the registry's; the first level comes first.
     EXPECT_EQ(
-        "1\tBare\t\t\r\n"
-        "1\tPlain\tnotepad.exe \"%V\"\tC:\\x.ico\r\n"
-        "1\tShortCut\t\t\r\n"
-        "2\tQuoted \"name\" / 100%\t\"C:\\a b\\c.exe\"\tC:\\x.ico\r\n",
+        "1\tBare\t\t\tenabled\r\n"
+        "1\tPlain\tnotepad.exe \"%V\"\tC:\\x.ico\tdisabled\r\n"
+        "1\tShortCut\t\t\tenabled\r\n"
+        "2\tQuoted \"name\" / 100%\t\"C:\\a b\\c.exe\"\tC:\\x.ico\tenabled\r\n",
         text.output);
 
     Ran json = Command({"list", "--json"});
@@ -260,6 +264,8 @@ TEST_F(CommandLine, ListNeedsNoRightsAndWritesEveryEntry) {
     EXPECT_EQ(parsed[0]["name"], "Bare");
     EXPECT_EQ(parsed[0]["command"], "");
     EXPECT_TRUE(parsed[0]["verb"].is_null());
+    EXPECT_EQ(parsed[0]["disabled"], false);
+    EXPECT_EQ(parsed[1]["disabled"], true);
     EXPECT_EQ(parsed[2]["verb"], Utf8(texts::kCascadeText));
     EXPECT_EQ(parsed[3]["level"], 2);
     EXPECT_EQ(parsed[3]["name"], "Quoted \"name\" / 100%");
@@ -271,7 +277,7 @@ TEST_F(CommandLine, OutputGoesToAConsoleAsTextAndElsewhereAsUtf8) {
     SeedEntry(kShell, "记事本", "notepad.exe");
     Ran redirected = Command({"list"});
     EXPECT_FALSE(host::WroteToConsole(Stream::Output));
-    EXPECT_EQ(Utf8("1\t记事本\tnotepad.exe\tC:\\x.ico\r\n"), redirected.output);
+    EXPECT_EQ(Utf8("1\t记事本\tnotepad.exe\tC:\\x.ico\tenabled\r\n"), redirected.output);
     host::SetConsole(Stream::Output, true);
     Ran shown = Command({"list"});
     EXPECT_TRUE(host::WroteToConsole(Stream::Output));
@@ -327,6 +333,112 @@ TEST_F(CommandLine, RepairBackupAndRestoreAsTheWindowsButtons) {
     EXPECT_EQ(kExitFailed, denied.exitCode);
     EXPECT_EQ(Line(text::Format(texts::kCliFailedNeedsAdmin, {texts::kCliActionRepair})),
               denied.error);
+}
+
+TEST_F(CommandLine, DisableAndEnableTouchOnlyTheSwitch) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+        std::string firstSwitch;  // LegacyDisable afterwards, or "<absent>"
+        std::string secondSwitch;
+    };
+    for (const Case& c : {
+             Case{"no level: the first",
+                  {"disable", "Both"},
+                  kExitDone,
+                  text::Format(texts::kCliDisabled, {"Both"}),
+                  "",
+                  "<absent>"},
+             Case{"the second level",
+                  {"disable", "Both", "--level", "2"},
+                  kExitDone,
+                  text::Format(texts::kCliDisabled, {"Both"}),
+                  "<absent>",
+                  ""},
+             Case{"only at the second level, no level given",
+                  {"disable", "Inner"},
+                  kExitDone,
+                  text::Format(texts::kCliDisabled, {"Inner"}),
+                  "<absent>",
+                  "<absent>"},
+             Case{"enable what is on",
+                  {"enable", "Both"},
+                  kExitDone,
+                  text::Format(texts::kCliEnabled, {"Both"}),
+                  "<absent>",
+                  "<absent>"},
+             Case{"no such entry",
+                  {"disable", "Nothing"},
+                  kExitFailed,
+                  text::Format(texts::kCliNoSuchEntry, {"Nothing"}),
+                  "<absent>",
+                  "<absent>"},
+         }) {
+        host::ResetPlatform();
+        SeedEntry(kShell, "Both", "\"a.exe\"");
+        SeedEntry(kCascadeShell, "Both", "\"b.exe\"");
+        SeedEntry(kCascadeShell, "Inner", "\"c.exe\"");
+        std::map<std::string, std::string> before = host::RegistrySnapshot();
+        Ran run = Command(c.arguments);
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.label;
+        EXPECT_EQ(Line(c.message), run.error) << c.label;
+        EXPECT_EQ(c.firstSwitch, Text(kShell + "\\Both", "LegacyDisable")) << c.label;
+        EXPECT_EQ(c.secondSwitch, Text(kCascadeShell + "\\Both", "LegacyDisable")) << c.label;
+        // Nothing but the one value changed.
+        std::map<std::string, std::string> after = host::RegistrySnapshot();
+        EXPECT_EQ(before.size(), after.size()) << c.label;
+        // Switched on again the same way, the entry is as it was.
+        std::vector<std::string> back = c.arguments;
+        back[0] = "enable";
+        Command(back);
+        EXPECT_EQ(before, host::RegistrySnapshot()) << c.label << ": on again, as before";
+    }
+    host::ResetPlatform();
+    SeedEntry(kShell, "Kept", "\"a.exe\"");
+    host::SetElevated(false);
+    Ran denied = Command({"disable", "Kept"});
+    EXPECT_EQ(kExitFailed, denied.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kCliFailedNeedsAdmin,
+                                {text::Format(texts::kCliActionDisable, {"Kept"})})),
+              denied.error);
+}
+
+// delete --save writes the entry as a registry file first, and a restore of that file brings it
+// back exactly; a file that cannot be written keeps the entry.
+TEST_F(CommandLine, DeleteSavesTheEntryFirstAndRestoreBringsItBack) {
+    host::SetProcessRunner([](const host::ProcessCall&) { return true; });
+    SeedEntry(kCascadeShell, "Saved", "\"C:\\a b\\c.exe\" \"%V\"");
+    sandbox::SetText(kCascadeShell + "\\Saved", "MUIVerb", "Say \"hi\"");
+    sandbox::SetRaw(kCascadeShell + "\\Saved\\command", "Flags", kRegDword, "\x2A\0\0\0"s);
+    const std::string file = "C:\\Saves\\saved.reg";
+
+    Ran saved = Command({"delete", "Saved", "--save", file});
+    EXPECT_EQ(kExitDone, saved.exitCode) << saved.error;
+    EXPECT_FALSE(sandbox::KeyExists(kCascadeShell + "\\Saved"));
+    std::optional<std::string> bytes = host::FileBytes(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ("\xFF\xFE"s, bytes->substr(0, 2)) << "UTF-16LE with its byte order mark";
+    const std::string key = "[" + kCascadeShell + "\\Saved]";
+    std::string expected = "Windows Registry Editor Version 5.00\r\n\r\n" + key + "\r\n";
+    std::string utf16;
+    for (char c : expected) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_EQ(utf16, bytes->substr(2, utf16.size()));
+    Ran restored = Command({"restore", file});
+    EXPECT_EQ(kExitDone, restored.exitCode) << "the saved file passes the restore check";
+
+    SeedEntry(kShell, "Locked", "x.exe");
+    platform::ProcessHandle held = platform::OpenFileDenyingChanges(file.c_str());
+    ASSERT_NE(nullptr, held);
+    Ran unsaved = Command({"delete", "Locked", "--save", file});
+    platform::CloseHandle(held);
+    EXPECT_EQ(kExitFailed, unsaved.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kCliNotSaved, {file})), unsaved.error);
+    EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Locked"));
 }
 
 }  // namespace
