@@ -227,6 +227,24 @@ int Add(const Command& command, const std::string& ownExecutable) {
     return kExitDone;
 }
 
+// The level and the entry name of a command that names one entry; the exit code of a usage
+// error when they are not right. An entry is one key: a name with a backslash would reach a key
+// below an entry ("NAME\command") or an entry of the other level ("ShortCut\shell\NAME").
+std::optional<int> EntryArguments(const Command& command, std::optional<Level>& level) {
+    std::string problem;
+    if (!ParseLevel(command, level, problem)) {
+        return Usage(problem);
+    }
+    const std::string& name = command.positional[0];
+    if (name.empty()) {
+        return Usage(text::Format(texts::kCliMissingArgument, {"NAME"}));
+    }
+    if (!IsEntryName(name)) {
+        return Usage(texts::kNameHasBackslash);
+    }
+    return std::nullopt;
+}
+
 // The level an entry named without one is at: the first when it is there, else the second.
 Level FoundLevel(const RegistryAccess& registry, const std::string& name) {
     return registry.KeyOrValueExists(EntryKeyPath(Level::First, name)) ? Level::First
@@ -257,14 +275,10 @@ bool SaveEntry(const RegistryAccess& registry, Level level, const std::string& n
 
 int Delete(const Command& command) {
     std::optional<Level> level;
-    std::string problem;
-    if (!ParseLevel(command, level, problem)) {
-        return Usage(problem);
+    if (std::optional<int> usage = EntryArguments(command, level)) {
+        return *usage;
     }
     const std::string& name = command.positional[0];
-    if (name.empty()) {
-        return Usage(text::Format(texts::kCliMissingArgument, {"NAME"}));
-    }
     RegistryAccess registry;
     auto save = command.options.find("--save");
     if (save != command.options.end()) {
@@ -288,14 +302,10 @@ int Delete(const Command& command) {
 
 int Switch(const Command& command, bool disable) {
     std::optional<Level> level;
-    std::string problem;
-    if (!ParseLevel(command, level, problem)) {
-        return Usage(problem);
+    if (std::optional<int> usage = EntryArguments(command, level)) {
+        return *usage;
     }
     const std::string& name = command.positional[0];
-    if (name.empty()) {
-        return Usage(text::Format(texts::kCliMissingArgument, {"NAME"}));
-    }
     RegistryAccess registry;
     Outcome switched = SetEntryDisabled(registry, level.value_or(Level::First), name, disable);
     if (!level && switched.kind == outcome::Kind::NotFound) {

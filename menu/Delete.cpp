@@ -17,7 +17,7 @@ Outcome DeleteAt(const RegistryAccess& registry, Level level, const std::string&
 
 Deletion DeleteEntry(const RegistryAccess& registry, const std::string& name,
                      std::optional<Level> level) {
-    if (name.empty()) {
+    if (!IsEntryName(name)) {
         return Deletion{Outcome::Of(outcome::Kind::BadName), level.value_or(Level::First)};
     }
     if (level) {

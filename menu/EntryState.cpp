@@ -25,7 +25,7 @@ OwnedKey OpenEntry(const RegistryAccess& registry, Level level, const std::strin
 
 Outcome SetEntryDisabled(const RegistryAccess& registry, Level level, const std::string& name,
                          bool disabled) {
-    if (name.empty()) {
+    if (!IsEntryName(name)) {
         return Outcome::Of(outcome::Kind::BadName);
     }
     platform::Status status = platform::kErrorSuccess;

@@ -43,10 +43,6 @@ void WriteCascadeIfMissing(const std::string& icon) {
 
 }  // namespace
 
-bool IsEntryName(const std::string& name) {
-    return !name.empty() && text::FirstBackslash(name) == std::string::npos;
-}
-
 int EnablePrivilege(const std::string& privilege) {
     if (!platform::IsWindowsNt()) {
         return 0;

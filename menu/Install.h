@@ -7,10 +7,6 @@
 #include "common/Texts.h"
 #include "menu/MenuList.h"
 
-// Whether `name` can name an entry: not empty, and no backslash, which would make nested keys
-// and could reach into another entry.
-bool IsEntryName(const std::string& name);
-
 // Enables the named privilege in the process's token; the result of the adjustment, nonzero
 // for success, or 0 when nothing was tried (a platform outside the Windows NT family).
 int EnablePrivilege(const std::string& privilege = texts::kDebugPrivilege);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/Text.h"
 #include "common/Texts.h"
 
 namespace {
@@ -39,6 +40,10 @@ OwnedKey OpenSubkey(platform::KeyHandle parent, const std::string& name) {
 }
 
 }  // namespace
+
+bool IsEntryName(const std::string& name) {
+    return !name.empty() && text::FirstBackslash(name) == std::string::npos;
+}
 
 std::string EntryKeyPath(Level level, const std::string& name) {
     return std::string(level == Level::First ? texts::kShellKeyPath : texts::kCascadeShellKeyPath) +

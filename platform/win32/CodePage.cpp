@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/Wide.h"
+
 namespace platform {
 
 std::uint32_t GetACP() {
@@ -20,17 +22,8 @@ int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size
 namespace {
 
 std::string Convert(const std::string& text, UINT from, UINT to) {
-    if (text.empty()) {
-        return std::string();
-    }
-    auto length = static_cast<int>(text.size());
-    int wideSize = ::MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(wideSize > 0 ? wideSize : 0), L'\0');
-    ::MultiByteToWideChar(from, 0, text.data(), length, wide.data(), wideSize);
-    int size = ::WideCharToMultiByte(to, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
-    std::string converted(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    ::WideCharToMultiByte(to, 0, wide.data(), wideSize, converted.data(), size, nullptr, nullptr);
-    return converted;
+    std::wstring wide = win32::ToWide(text, from);
+    return win32::FromWide(wide.data(), static_cast<int>(wide.size()), to);
 }
 
 }  // namespace

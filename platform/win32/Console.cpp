@@ -5,29 +5,10 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/Wide.h"
+
 namespace platform {
 namespace {
-
-std::wstring ToWide(const std::string& text, UINT codePage) {
-    if (text.empty()) {
-        return std::wstring();
-    }
-    auto length = static_cast<int>(text.size());
-    int size = ::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    ::MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), size);
-    return wide;
-}
-
-std::string FromWide(const wchar_t* wide, int length, UINT codePage) {
-    if (length <= 0) {
-        return std::string();
-    }
-    int size = ::WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    ::WideCharToMultiByte(codePage, 0, wide, length, text.data(), size, nullptr, nullptr);
-    return text;
-}
 
 // Owner of the array CommandLineToArgvW hands out.
 class ArgumentArray {
@@ -54,7 +35,7 @@ std::vector<std::string> GetCommandLineArguments() {
     std::vector<std::string> arguments;
     for (int i = 0; wide.Get() != nullptr && i < count; ++i) {
         arguments.push_back(
-            FromWide(wide.Get()[i], static_cast<int>(::lstrlenW(wide.Get()[i])), CP_ACP));
+            win32::FromWide(wide.Get()[i], static_cast<int>(::lstrlenW(wide.Get()[i])), CP_ACP));
     }
     return arguments;
 }
@@ -64,14 +45,14 @@ bool WriteText(Stream stream, const std::string& text) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    std::wstring wide = ToWide(text, CP_ACP);
+    std::wstring wide = win32::ToWide(text, CP_ACP);
     DWORD mode = 0;
     if (::GetConsoleMode(handle, &mode)) {
         DWORD written = 0;
         return wide.empty() || ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()),
                                                &written, nullptr) != FALSE;
     }
-    std::string utf8 = FromWide(wide.data(), static_cast<int>(wide.size()), CP_UTF8);
+    std::string utf8 = win32::FromWide(wide.data(), static_cast<int>(wide.size()), CP_UTF8);
     DWORD written = 0;
     return utf8.empty() ||
            (::WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) &&

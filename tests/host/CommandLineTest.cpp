@@ -98,6 +98,10 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndTheUsage) {
              Case{{"add", kTool, "--name"}, text::Format(texts::kCliMissingArgument, {"--name"})},
              Case{{"add", kTool, "--level", "3"}, text::Format(texts::kCliBadLevel, {"3"})},
              Case{{"add", kTool, "--name", "a\\b"}, texts::kNameHasBackslash},
+             // An entry is one key: a path would reach below an entry or across levels.
+             Case{{"delete", "Entry\\command"}, texts::kNameHasBackslash},
+             Case{{"delete", "ShortCut\\shell\\Inner", "--level", "1"}, texts::kNameHasBackslash},
+             Case{{"disable", "Entry\\command"}, texts::kNameHasBackslash},
              Case{{"add", kTool, "--name", ""},
                   text::Format(texts::kCliMissingArgument, {"--name"})},
              Case{{"add", "C:\\Docs\\readme.txt"},

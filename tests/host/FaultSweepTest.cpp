@@ -405,27 +405,36 @@ void CheckCommandLine(const CommandLineAction& action, const CommandLineOutcome&
     ExpectNoChangeOutside(outcome.before, outcome.after, changeable, label);
 }
 
+// Runs `action` without failures, then once with each of its registry calls failing in turn:
+// with 5, and a read also with 2. `run(action, nth, code)` gives the outcome, `check` judges it.
+// The number of runs.
+template <typename ActionKind, typename Run, typename Judge>
+std::size_t Sweep(const ActionKind& action, Run run, Judge check) {
+    auto clean = run(action, 0, 0);
+    check(action, clean, std::string(action.name) + ", no failure", kErrorSuccess);
+    if (action.happened) {
+        EXPECT_TRUE(clean.happened) << action.name << " does not work even without failures";
+    }
+    std::size_t runs = 0;
+    for (std::size_t nth = 1; nth <= clean.calls.size(); ++nth) {
+        std::vector<Status> codes = {kErrorAccessDenied};
+        if (kReads.count(clean.calls[nth - 1]) != 0) {
+            codes.push_back(kErrorFileNotFound);
+        }
+        for (Status code : codes) {
+            std::string label = std::string(action.name) + ", call " + std::to_string(nth) + " (" +
+                                clean.calls[nth - 1] + ") failing with " + std::to_string(code);
+            check(action, run(action, nth, code), label, code);
+            ++runs;
+        }
+    }
+    return runs;
+}
+
 TEST(FaultSweep, EveryActionWithEachRegistryCallFailing) {
     std::size_t runs = 0;
     for (const Action& action : Actions()) {
-        Outcome clean = RunAction(action, 0, 0);
-        Check(action, clean, std::string(action.name) + ", no failure");
-        if (action.happened) {
-            EXPECT_TRUE(clean.happened) << action.name << " does not work even without failures";
-        }
-        for (std::size_t nth = 1; nth <= clean.calls.size(); ++nth) {
-            std::vector<Status> codes = {kErrorAccessDenied};
-            if (kReads.count(clean.calls[nth - 1]) != 0) {
-                codes.push_back(kErrorFileNotFound);
-            }
-            for (Status code : codes) {
-                std::string label = std::string(action.name) + ", call " + std::to_string(nth) +
-                                    " (" + clean.calls[nth - 1] + ") failing with " +
-                                    std::to_string(code);
-                Check(action, RunAction(action, nth, code), label, code);
-                ++runs;
-            }
-        }
+        runs += Sweep(action, RunAction, Check);
     }
     RecordProperty("runs", static_cast<int>(runs));
     std::printf("fault sweep: %zu runs\n", runs);
@@ -433,23 +442,7 @@ TEST(FaultSweep, EveryActionWithEachRegistryCallFailing) {
 
 TEST(FaultSweep, EveryCommandWithEachRegistryCallFailing) {
     for (const CommandLineAction& action : CommandLineActions()) {
-        CommandLineOutcome clean = RunCommandLineAction(action, 0, 0);
-        CheckCommandLine(action, clean, std::string(action.name) + ", no failure");
-        if (action.happened) {
-            EXPECT_TRUE(clean.happened) << action.name << " does not work even without failures";
-        }
-        for (std::size_t nth = 1; nth <= clean.calls.size(); ++nth) {
-            std::vector<Status> codes = {kErrorAccessDenied};
-            if (kReads.count(clean.calls[nth - 1]) != 0) {
-                codes.push_back(kErrorFileNotFound);
-            }
-            for (Status code : codes) {
-                std::string label = std::string(action.name) + ", call " + std::to_string(nth) +
-                                    " (" + clean.calls[nth - 1] + ") failing with " +
-                                    std::to_string(code);
-                CheckCommandLine(action, RunCommandLineAction(action, nth, code), label, code);
-            }
-        }
+        Sweep(action, RunCommandLineAction, CheckCommandLine);
     }
 }
 
