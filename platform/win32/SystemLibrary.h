@@ -44,7 +44,6 @@ class SystemLibrary {
     HMODULE module_ = nullptr;
 };
 
-
 // The program runs elevated, often from a folder others can write (Downloads, a USB stick, a
 // share): every DLL loaded from here on comes from the system folder. SetDefaultDllDirectories
 // is looked up, since older systems lack it; SetDllDirectoryA("") takes the current folder
