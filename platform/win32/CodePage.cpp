@@ -22,7 +22,7 @@ int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size
 namespace {
 
 std::string Convert(const std::string& text, UINT from, UINT to) {
-    std::wstring wide = win32::ToWide(text, from);
+    win32::WideText wide = win32::ToWide(text, from);
     return win32::FromWide(wide.data(), static_cast<int>(wide.size()), to);
 }
 

@@ -45,7 +45,7 @@ bool WriteText(Stream stream, const std::string& text) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    std::wstring wide = win32::ToWide(text, CP_ACP);
+    win32::WideText wide = win32::ToWide(text, CP_ACP);
     DWORD mode = 0;
     if (::GetConsoleMode(handle, &mode)) {
         DWORD written = 0;

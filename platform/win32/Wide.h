@@ -4,17 +4,22 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace platform::win32 {
 
+// UTF-16 text. A vector, not std::wstring: the static runtime's std::wstring comes as one
+// large piece that the linker cannot trim, and the window program would carry all of it.
+using WideText = std::vector<wchar_t>;
+
 // `text` in `codePage` as UTF-16; empty for an empty text.
-inline std::wstring ToWide(const std::string& text, UINT codePage) {
+inline WideText ToWide(const std::string& text, UINT codePage) {
     if (text.empty()) {
-        return std::wstring();
+        return WideText();
     }
     auto length = static_cast<int>(text.size());
     int size = ::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+    WideText wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
     ::MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), size);
     return wide;
 }
