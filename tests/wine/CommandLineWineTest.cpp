@@ -21,6 +21,7 @@
 #include "cli/CommandLine.h"
 #include "common/Text.h"
 #include "common/Texts.h"
+#include "tests/support/HostileKeyLines.h"
 #include "tests/wine/support/ProgramDriver.h"
 
 namespace {
@@ -42,6 +43,7 @@ std::string koToolPath;
 constexpr char kRunFolder[] = "C:\\Ventrix 命令 ✔ 테스트";
 constexpr char kRunProgram[] = "C:\\Ventrix 命令 ✔ 테스트\\VentrixCmd.exe";
 constexpr char kDefaultBackup[] = "C:\\Ventrix 命令 ✔ 테스트\\Backup.reg";
+constexpr char kBackgroundSub[] = "SOFTWARE\\Classes\\Directory\\Background";
 constexpr char kShellSub[] = "SOFTWARE\\Classes\\Directory\\Background\\shell";
 constexpr char kCascadeShellSub[] =
     "SOFTWARE\\Classes\\Directory\\Background\\shell\\ShortCut\\shell";
@@ -147,7 +149,7 @@ Tree SampleMenu() {
     tree["여기서 열기 ?"] = {{"Icon", Text("C:\\?.exe")}};
     tree["Say \"hi\""] = {{"Extended", Text("")}, {"Icon", Text("\\\\server\\share\\say.exe,-3")}};
     tree["Say \"hi\"\\command"] = {{"", Text("say \"hi\" to \\\\server\\share\\ \"\" twice\\")}};
-    tree["无命令"] = {{"Icon", Text("C:\\无命令.exe")}};
+    tree["无命令"] = {{"Icon", Text("C:\\无命令.exe")}, {"LegacyDisable", Text("")}};
     tree[longest] = {{"Icon", Text("C:\\长名称.exe,0")}};
     tree[longest + "\\command"] = {{"", Text("\"C:\\长名称.exe\" \"%V\"")}};
     tree["ShortCut"] = {{"", Text("")},
@@ -188,8 +190,9 @@ Listed ExpectedListing(const Tree& tree) {
             const std::string key = prefix + name;
             const std::string command = TextOf(tree, key + "\\command", "");
             const std::string icon = TextOf(tree, key, "Icon");
-            listed.text +=
-                std::to_string(level) + "\t" + name + "\t" + command + "\t" + icon + "\r\n";
+            const bool disabled = tree.at(key).count("LegacyDisable") != 0;
+            listed.text += std::to_string(level) + "\t" + name + "\t" + command + "\t" + icon +
+                           "\t" + (disabled ? "disabled" : "enabled") + "\r\n";
             nlohmann::json verb = nullptr;
             if (tree.at(key).count("MUIVerb") != 0) {
                 verb = TextOf(tree, key, "MUIVerb");
@@ -198,7 +201,8 @@ Listed ExpectedListing(const Tree& tree) {
                                    {"name", name},
                                    {"command", command},
                                    {"icon", icon},
-                                   {"verb", verb}});
+                                   {"verb", verb},
+                                   {"disabled", disabled}});
         }
     }
     return listed;
@@ -577,6 +581,55 @@ TEST_F(CommandLineE2E, RestoreRefusesForeignKeysAndMissingFiles) {
         EXPECT_EQ(c.err, run.err);
         EXPECT_FALSE(KeyExists(kHostileSub, HKEY_CURRENT_USER)) << "the key outside was created";
         EXPECT_EQ("", Differences(before, Snapshot())) << "something was imported";
+    }
+    // A key line with a second "]" names a key beside the menu's own as the registry editor
+    // reads it: in either format, no such file reaches the editor, and nothing appears beside
+    // the menu's key.
+    const std::vector<std::string> beside = driver::Subkeys(kBackgroundSub);
+    for (const char* line : hostile::kSecondBracketLines) {
+        for (bool unicode : {true, false}) {
+            SCOPED_TRACE(std::string(line) + (unicode ? " (5.00)" : " (REGEDIT4)"));
+            std::string text =
+                std::string(unicode ? "Windows Registry Editor Version 5.00" : "REGEDIT4") +
+                "\r\n\r\n" + line + "\r\n@=\"planted\"\r\n";
+            const std::string file = MakeFile(unicode ? "bracket-5.reg" : "bracket-4.reg",
+                                              unicode ? Utf16File(text) : text);
+            ConsoleRun run = Run({"restore", file});
+            EXPECT_EQ(static_cast<DWORD>(kExitFailed), run.exitCode) << Describe(run);
+            EXPECT_EQ(Line(texts::kRestoreForeignKeys), run.err);
+            EXPECT_EQ(beside, driver::Subkeys(kBackgroundSub)) << "a key beside the menu's";
+            EXPECT_EQ("", Differences(before, Snapshot())) << "something was imported";
+        }
+    }
+}
+
+// disable and enable switch only LegacyDisable; delete --save writes the entry as a registry
+// file first, and the real registry editor's import of that file (restore) gives the entry back
+// byte for byte, at either level.
+TEST_F(CommandLineE2E, SwitchingAndSavingKeepEveryByte) {
+    ASSERT_NO_FATAL_FAILURE(Seed(SampleMenu()));
+    const Tree before = Snapshot();
+    for (const char* name : {"写字板", "画图 😀"}) {
+        SCOPED_TRACE(name);
+        const std::string key =
+            std::string(name) == "写字板" ? name : std::string("ShortCut\\shell\\") + name;
+        ConsoleRun off = Run({"disable", name});
+        EXPECT_EQ(static_cast<DWORD>(kExitDone), off.exitCode) << Describe(off);
+        EXPECT_EQ(Line(text::Format(texts::kCliDisabled, {name})), off.err);
+        Tree disabled = Snapshot();
+        EXPECT_EQ(1u, disabled.at(key).count("LegacyDisable"));
+        ConsoleRun on = Run({"enable", name});
+        EXPECT_EQ(static_cast<DWORD>(kExitDone), on.exitCode) << Describe(on);
+        EXPECT_EQ("", Differences(before, Snapshot())) << "on again, as before";
+
+        const std::string saved = InRunFolder(std::string(name) + ".reg");
+        made.push_back(saved);
+        ConsoleRun deleted = Run({"delete", name, "--save", saved});
+        EXPECT_EQ(static_cast<DWORD>(kExitDone), deleted.exitCode) << Describe(deleted);
+        EXPECT_EQ(0u, Snapshot().count(key)) << "deleted";
+        ConsoleRun restored = Run({"restore", saved});
+        EXPECT_EQ(static_cast<DWORD>(kExitDone), restored.exitCode) << Describe(restored);
+        EXPECT_EQ("", Differences(before, Snapshot())) << "the saved entry, imported";
     }
 }
 
