@@ -146,32 +146,29 @@ int Failure(const Outcome& failed, const std::string& action) {
 
 int List(const Command& command) {
     RegistryAccess registry;
-    MenuEntries entries = ListMenuEntries(registry);
     const bool json = command.options.count("--json") != 0;
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     std::string lines;
-    for (Level level : {Level::First, Level::Second}) {
-        for (const std::string& name : level == Level::First ? entries.first : entries.second) {
-            EntryDetails details = ReadEntryDetails(registry, level, name);
-            const int number = static_cast<int>(level);
-            if (json) {
-                nlohmann::ordered_json entry = {
-                    {"level", number},
-                    {"name", platform::AnsiToUtf8(name)},
-                    {"command", platform::AnsiToUtf8(details.command.value_or(""))},
-                    {"icon", platform::AnsiToUtf8(details.icon.value_or(""))},
-                    {"verb", nullptr},
-                    {"disabled", details.disabled},
-                };
-                if (details.verb) {
-                    entry["verb"] = platform::AnsiToUtf8(*details.verb);
-                }
-                array.push_back(std::move(entry));
-            } else {
-                lines += std::to_string(number) + "\t" + name + "\t" +
-                         details.command.value_or("") + "\t" + details.icon.value_or("") + "\t" +
-                         (details.disabled ? "disabled" : "enabled") + "\r\n";
+    for (const ListedEntry& entry : ListEntriesWithDetails(registry)) {
+        const EntryDetails& details = entry.details;
+        const int number = static_cast<int>(entry.level);
+        if (json) {
+            nlohmann::ordered_json item = {
+                {"level", number},
+                {"name", platform::AnsiToUtf8(entry.name)},
+                {"command", platform::AnsiToUtf8(details.command.value_or(""))},
+                {"icon", platform::AnsiToUtf8(details.icon.value_or(""))},
+                {"verb", nullptr},
+                {"disabled", details.disabled},
+            };
+            if (details.verb) {
+                item["verb"] = platform::AnsiToUtf8(*details.verb);
             }
+            array.push_back(std::move(item));
+        } else {
+            lines += std::to_string(number) + "\t" + entry.name + "\t" +
+                     details.command.value_or("") + "\t" + details.icon.value_or("") + "\t" +
+                     (details.disabled ? "disabled" : "enabled") + "\r\n";
         }
     }
     if (json) {

@@ -8,21 +8,22 @@
 namespace {
 
 // A REG_SZ or REG_EXPAND_SZ value of an open key up to its first zero, or nothing when the key
-// or the value is missing or holds no text.
+// or the value is missing or holds no text. Most values fit the first buffer; a larger one is
+// read again in a buffer of its size.
 std::optional<std::string> QueryText(platform::KeyHandle key, const char* valueName) {
     if (key == nullptr) {
         return std::nullopt;
     }
     std::uint32_t type = 0;
-    std::uint32_t size = 0;
-    if (platform::RegQueryValueExA(key, valueName, &type, nullptr, &size) !=
-            platform::kErrorSuccess ||
-        (type != platform::kRegSz && type != platform::kRegExpandSz)) {
-        return std::nullopt;
+    std::vector<unsigned char> data(512);
+    auto size = static_cast<std::uint32_t>(data.size() - 1);
+    platform::Status status = platform::RegQueryValueExA(key, valueName, &type, data.data(), &size);
+    if (status == platform::kErrorMoreData) {
+        data.assign(size + 1, 0);
+        status = platform::RegQueryValueExA(key, valueName, &type, data.data(), &size);
     }
-    std::vector<unsigned char> data(size + 1, 0);
-    if (platform::RegQueryValueExA(key, valueName, &type, data.data(), &size) !=
-        platform::kErrorSuccess) {
+    if (status != platform::kErrorSuccess ||
+        (type != platform::kRegSz && type != platform::kRegExpandSz)) {
         return std::nullopt;
     }
     std::string text(data.begin(), data.begin() + size);
@@ -57,13 +58,11 @@ MenuEntries ListMenuEntries(const RegistryAccess& registry) {
     return entries;
 }
 
-EntryDetails ReadEntryDetails(const RegistryAccess& registry, Level level,
-                              const std::string& name) {
-    // Each key is opened from the one above it: an entry's whole path may be longer than the
-    // 8-bit calls take in one piece (a name of 255 characters below the cascade).
-    OwnedKey shell = registry.OpenKey(level == Level::First ? texts::kShellKeyPath
-                                                            : texts::kCascadeShellKeyPath);
-    OwnedKey entry = OpenSubkey(shell.Get(), name);
+namespace {
+
+// The details of the entry `name` below its level's open key.
+EntryDetails DetailsBelow(platform::KeyHandle shell, const std::string& name) {
+    OwnedKey entry = OpenSubkey(shell, name);
     OwnedKey command = OpenSubkey(entry.Get(), "command");
     EntryDetails details;
     details.command = QueryText(command.Get(), "");
@@ -74,4 +73,31 @@ EntryDetails ReadEntryDetails(const RegistryAccess& registry, Level level,
         entry && platform::RegQueryValueExA(entry.Get(), kLegacyDisable, nullptr, nullptr, &size) ==
                      platform::kErrorSuccess;
     return details;
+}
+
+OwnedKey OpenLevel(const RegistryAccess& registry, Level level) {
+    return registry.OpenKey(level == Level::First ? texts::kShellKeyPath
+                                                  : texts::kCascadeShellKeyPath);
+}
+
+}  // namespace
+
+EntryDetails ReadEntryDetails(const RegistryAccess& registry, Level level,
+                              const std::string& name) {
+    // Each key is opened from the one above it: an entry's whole path may be longer than the
+    // 8-bit calls take in one piece (a name of 255 characters below the cascade).
+    OwnedKey shell = OpenLevel(registry, level);
+    return DetailsBelow(shell.Get(), name);
+}
+
+std::vector<ListedEntry> ListEntriesWithDetails(const RegistryAccess& registry) {
+    MenuEntries names = ListMenuEntries(registry);
+    std::vector<ListedEntry> entries;
+    for (Level level : {Level::First, Level::Second}) {
+        OwnedKey shell = OpenLevel(registry, level);
+        for (const std::string& name : level == Level::First ? names.first : names.second) {
+            entries.push_back(ListedEntry{level, name, DetailsBelow(shell.Get(), name)});
+        }
+    }
+    return entries;
 }

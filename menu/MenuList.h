@@ -38,3 +38,12 @@ struct EntryDetails {
     bool disabled = false;  // LegacyDisable is set: Explorer leaves the entry out
 };
 EntryDetails ReadEntryDetails(const RegistryAccess& registry, Level level, const std::string& name);
+
+// Every entry of both levels, in the order ListMenuEntries gives them, with its details; each
+// level's key is opened once for all its entries.
+struct ListedEntry {
+    Level level;
+    std::string name;
+    EntryDetails details;
+};
+std::vector<ListedEntry> ListEntriesWithDetails(const RegistryAccess& registry);
