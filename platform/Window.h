@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace platform {
 
@@ -28,6 +30,7 @@ using WindowProc = LResult(VENTRIX_CALLBACK*)(WindowHandle, MessageId, WParam, L
 constexpr MessageId kWmDestroy = 0x0002;
 constexpr MessageId kWmSetRedraw = 0x000B;
 constexpr MessageId kWmClose = 0x0010;
+constexpr MessageId kWmDrawItem = 0x002B;
 constexpr MessageId kWmCopyGlobalData = 0x0049;
 constexpr MessageId kWmCommand = 0x0111;
 constexpr MessageId kWmRButtonUp = 0x0205;
@@ -83,6 +86,8 @@ constexpr std::uint32_t kWsGroup = 0x00020000;
 constexpr std::uint32_t kWsExClientEdge = 0x00000200;
 constexpr std::uint32_t kLbsNotify = 0x0001;
 constexpr std::uint32_t kLbsSort = 0x0002;
+constexpr std::uint32_t kLbsOwnerDrawFixed = 0x0010;
+constexpr std::uint32_t kLbsHasStrings = 0x0040;
 constexpr std::uint32_t kLbsUseTabStops = 0x0080;
 constexpr std::uint32_t kLbsNoIntegralHeight = 0x0100;
 constexpr std::uint32_t kSsLeft = 0x0000;
@@ -99,6 +104,11 @@ constexpr std::uint32_t kMbIconInformation = 0x0040;
 constexpr std::uint32_t kMbSystemModal = 0x1000;
 constexpr std::uint32_t kMbTaskModal = 0x2000;
 constexpr int kIdOk = 1;
+
+// GetSysColor indexes.
+constexpr int kColorHighlight = 13;
+constexpr int kColorHighlightText = 14;
+constexpr int kColorGrayText = 17;
 
 // GetSystemMetrics indexes.
 constexpr int kSmCxScreen = 0;
@@ -185,7 +195,59 @@ void DragAcceptFiles(WindowHandle window, bool accept);
 // Looked up at run time: false, with nothing done, where the platform lacks the function.
 bool ChangeWindowMessageFilter(MessageId message, std::uint32_t flag);
 int GetSystemMetrics(int index);
+// A colour of the system's scheme, as 0x00BBGGRR.
+std::uint32_t GetSysColor(int index);
 int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t flags);
+
+// ---- Keys
+//
+// A key pressed while a form or one of its controls has the keyboard focus reaches the form's
+// procedure first, as kWmFormKey: wParam the virtual key, with kKeyWithCtrl added while Ctrl is
+// held; lParam the id of the control with the focus (0: the form itself). A procedure that
+// answers nonzero has used the key; otherwise the control gets it as usual (Space presses a
+// focused button, Esc sends kIdCancel). Keys never reach a form that a modal form or message
+// box is over.
+constexpr MessageId kWmFormKey = 0x8001;  // WM_APP + 1
+constexpr WParam kKeyWithCtrl = 0x10000;
+constexpr WParam kVkSpace = 0x20;
+constexpr WParam kVkDelete = 0x2E;
+constexpr WParam kVkZ = 0x5A;
+constexpr WParam kVkF5 = 0x74;
+
+// ---- Owner-drawn list boxes
+//
+// A list box made with kLbsOwnerDrawFixed | kLbsHasStrings keeps its item texts as usual and
+// measures its items by its font as a plain list box does; its form gets kWmDrawItem with
+// lParam describing the item to draw.
+struct ItemToDraw {
+    int controlId;
+    int index;  // -1: the list is empty and only its focus is drawn
+};
+ItemToDraw DescribeItemToDraw(LParam drawItem);
+// Draws the item as a plain list box would, with its own text: black on white, or the grey of
+// disabled text on white when `grey`; a selected item in the system's selection colours; the
+// focus rectangle where the list has the focus.
+void DrawListItem(LParam drawItem, bool grey);
+
+// ---- Tooltips over a list box
+//
+// A tooltip over the list box `listId` of the form: when it is about to show, it asks the form
+// for its text with kWmListTip, wParam the list's id and lParam a ListTipRequest naming the item
+// under the mouse; an empty text shows nothing. Moving to another item asks again. The tooltip
+// goes with the form. False when the platform could not make it.
+constexpr MessageId kWmListTip = 0x8002;  // WM_APP + 2
+struct ListTipRequest {
+    int index;
+    std::string text;  // lines separated by "\r\n"
+};
+bool AttachListTip(WindowHandle form, int listId);
+
+// ---- A form's own state
+//
+// What the system keeps for one form window, held by the window from now until it is destroyed
+// (an earlier state is released); null when none is held.
+void SetFormState(WindowHandle form, std::shared_ptr<void> state);
+void* FormState(WindowHandle form);
 
 void PostQuitMessage(int exitCode);
 // Runs the message loop until WM_QUIT and hands back the quit message's code.

@@ -82,6 +82,33 @@ void AnswerMessageBoxes(std::vector<int> answers);
 // What a message box does while it is up (a handler of the test).
 void SetMessageBoxHook(std::function<void(const MessageBoxCall&)> hook);
 
+// ---- Keys, drawing and tooltips
+
+// A key pressed as the user presses it: the form gets kWmFormKey with the control that has the
+// focus; what the form leaves alone does nothing more here. A click, a double-click or a
+// selection gives its control the focus; FocusControl does so alone.
+void FocusControl(WindowHandle form, int controlId);
+void PressKey(WindowHandle form, WParam key, bool ctrl = false);
+
+// A list box painted as the system paints it when it shows: kWmDrawItem for each item, in
+// order, to its form. DrawnItems tells what each item was drawn with at the last paint.
+struct DrawnItem {
+    std::string text;
+    std::uint32_t textColour = 0;  // 0x00BBGGRR
+    std::uint32_t background = 0;
+    bool selected = false;
+};
+void PaintList(WindowHandle form, int controlId);
+std::vector<DrawnItem> DrawnItems(WindowHandle form, int controlId);
+// The system colours the stand-in answers GetSysColor with.
+constexpr std::uint32_t kHighlightColour = 0xD77800;
+constexpr std::uint32_t kHighlightTextColour = 0xFFFFFF;
+constexpr std::uint32_t kGrayTextColour = 0x6D6D6D;
+
+// The mouse resting over the item `index` of a list box: the text its tooltip shows, or
+// nothing when the list has no tooltip or the form gives no text.
+std::optional<std::string> HoverItem(WindowHandle form, int controlId, int index);
+
 // ChangeWindowMessageFilter calls, and whether the function exists.
 std::vector<std::pair<MessageId, std::uint32_t>> MessageFilterCalls();
 void SetMessageFilterAvailable(bool available);

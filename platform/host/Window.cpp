@@ -5,6 +5,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "platform/Window.h"
 #include "platform/host/CodePage.h"
@@ -26,6 +28,18 @@ struct HostWindow {
     LResult selection = kLbErr;
     LResult itemHeight = kDefaultItemHeight;
     bool checked = false;
+    int focus = 0;                 // forms: the id of the control with the keyboard focus
+    bool tip = false;              // list boxes: a tooltip is attached
+    std::vector<DrawnItem> drawn;  // list boxes: the last paint
+    std::shared_ptr<void> state;   // forms: SetFormState
+};
+
+// What kWmDrawItem's lParam points to here: the item, and where its drawing is recorded.
+struct DrawRequest {
+    int controlId;
+    int index;
+    bool selected;
+    WindowHandle list;
 };
 
 struct Posted {
@@ -179,13 +193,14 @@ ControlClass ClassOf(ControlKind kind) {
 }
 
 // Delivers what a control reports to its form when the user acts on it; a disabled form
-// (one with a modal form over it) takes no input.
+// (one with a modal form over it) takes no input. The control gets the keyboard focus.
 void Report(WindowHandle form, int controlId, std::uint32_t code) {
     HostWindow* window = Find(form);
     WindowHandle control = GetControl(form, controlId);
     if (window == nullptr || control == nullptr || !window->info.enabled) {
         return;
     }
+    window->focus = controlId;
     SendMessageA(form, kWmCommand, MakeCommand(controlId, code), reinterpret_cast<LParam>(control));
 }
 
@@ -338,6 +353,58 @@ void SetMessageFilterAvailable(bool available) {
     Ui().filterAvailable = available;
 }
 
+void FocusControl(WindowHandle form, int controlId) {
+    if (HostWindow* window = Find(form)) {
+        window->focus = controlId;
+    }
+}
+
+void PressKey(WindowHandle form, WParam key, bool ctrl) {
+    HostWindow* window = Find(form);
+    if (window != nullptr && window->info.enabled) {
+        SendMessageA(form, kWmFormKey, key | (ctrl ? kKeyWithCtrl : 0), window->focus);
+    }
+}
+
+void PaintList(WindowHandle form, int controlId) {
+    WindowHandle list = GetControl(form, controlId);
+    HostWindow* found = Find(list);
+    if (found == nullptr) {
+        return;
+    }
+    found->drawn.assign(found->items.size(), DrawnItem{});
+    LResult selection = found->selection;
+    for (std::size_t i = 0; i < found->items.size(); ++i) {
+        DrawRequest request{controlId, static_cast<int>(i), static_cast<LResult>(i) == selection,
+                            list};
+        SendMessageA(form, kWmDrawItem, static_cast<WParam>(controlId),
+                     reinterpret_cast<LParam>(&request));
+        found = Find(list);
+        if (found == nullptr || found->drawn.size() <= i) {
+            return;
+        }
+    }
+}
+
+std::vector<DrawnItem> DrawnItems(WindowHandle form, int controlId) {
+    HostWindow* found = Find(GetControl(form, controlId));
+    return found != nullptr ? found->drawn : std::vector<DrawnItem>();
+}
+
+std::optional<std::string> HoverItem(WindowHandle form, int controlId, int index) {
+    HostWindow* list = Find(GetControl(form, controlId));
+    if (list == nullptr || !list->tip) {
+        return std::nullopt;
+    }
+    ListTipRequest request{index, {}};
+    SendMessageA(form, kWmListTip, static_cast<WParam>(controlId),
+                 reinterpret_cast<LParam>(&request));
+    if (request.text.empty()) {
+        return std::nullopt;
+    }
+    return request.text;
+}
+
 }  // namespace host
 
 using host::HostWindow;
@@ -452,6 +519,9 @@ bool DestroyWindow(WindowHandle window) {
         return false;
     }
     SendMessageA(window, kWmDestroy, 0, 0);
+    if (HostWindow* destroyed = host::Find(window)) {
+        destroyed->state.reset();
+    }
     for (auto& [handle, child] : Ui().windows) {
         if (child.info.parent == window) {
             child.alive = false;
@@ -513,6 +583,60 @@ bool ChangeWindowMessageFilter(MessageId message, std::uint32_t flag) {
     }
     Ui().filterCalls.emplace_back(message, flag);
     return true;
+}
+
+std::uint32_t GetSysColor(int index) {
+    switch (index) {
+        case kColorHighlight:
+            return host::kHighlightColour;
+        case kColorHighlightText:
+            return host::kHighlightTextColour;
+        case kColorGrayText:
+            return host::kGrayTextColour;
+        default:
+            return 0;
+    }
+}
+
+ItemToDraw DescribeItemToDraw(LParam drawItem) {
+    const auto* request = reinterpret_cast<const host::DrawRequest*>(drawItem);
+    return {request->controlId, request->index};
+}
+
+void DrawListItem(LParam drawItem, bool grey) {
+    const auto* request = reinterpret_cast<const host::DrawRequest*>(drawItem);
+    HostWindow* list = host::Find(request->list);
+    if (list == nullptr || request->index < 0 ||
+        static_cast<std::size_t>(request->index) >= list->drawn.size()) {
+        return;
+    }
+    host::DrawnItem& drawn = list->drawn[static_cast<std::size_t>(request->index)];
+    drawn.text = list->items[static_cast<std::size_t>(request->index)].first;
+    drawn.selected = request->selected;
+    drawn.background = request->selected ? GetSysColor(kColorHighlight) : 0xFFFFFF;
+    drawn.textColour = request->selected ? GetSysColor(kColorHighlightText)
+                       : grey            ? GetSysColor(kColorGrayText)
+                                         : 0x000000;
+}
+
+bool AttachListTip(WindowHandle form, int listId) {
+    HostWindow* list = host::Find(GetControl(form, listId));
+    if (list == nullptr) {
+        return false;
+    }
+    list->tip = true;
+    return true;
+}
+
+void SetFormState(WindowHandle form, std::shared_ptr<void> state) {
+    if (HostWindow* found = host::Find(form)) {
+        found->state = std::move(state);
+    }
+}
+
+void* FormState(WindowHandle form) {
+    HostWindow* found = host::Find(form);
+    return found != nullptr ? found->state.get() : nullptr;
 }
 
 int GetSystemMetrics(int index) {

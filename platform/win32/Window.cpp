@@ -3,13 +3,18 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/win32/ControlClass.h"
 #include "platform/win32/Dispatch.h"
 #include "platform/win32/FormData.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace platform {
 
@@ -42,7 +47,31 @@ struct FormData {
     const FormLayout* layout;
     WindowProc procedure;
     HWND owner;
+    std::shared_ptr<void> state;  // SetFormState
+    HWND tip = nullptr;           // the tooltip over a list box, which the window owns
+    int tipItem = -1;             // the list item the tooltip last spoke of
+    std::string tipText;          // its text, kept while the tooltip shows it
+    std::wstring tipWideText;
 };
+
+FormData* DataOf(HWND form) {
+    return reinterpret_cast<FormData*>(::GetWindowLongPtrA(form, GWLP_USERDATA));
+}
+
+bool IsForm(HWND window) {
+    char name[sizeof kFormClass + 1] = {};
+    return ::GetClassNameA(window, name, sizeof name) > 0 && std::string(name) == kFormClass;
+}
+
+// The list item under the mouse, or -1.
+int ItemUnderMouse(HWND list) {
+    POINT point;
+    if (!::GetCursorPos(&point) || !::ScreenToClient(list, &point)) {
+        return -1;
+    }
+    LRESULT hit = ::SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+    return HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
+}
 
 const ControlLayout* FindControl(const FormLayout& layout, int id) {
     for (std::size_t i = 0; i < layout.controlCount; ++i) {
@@ -61,7 +90,24 @@ const ControlLayout* FindControl(const FormLayout& layout, int id) {
 WNDPROC listBoxClassProc = nullptr;
 WNDPROC groupBoxClassProc = nullptr;
 
+// A tooltip over the list speaks of one item; once the mouse is over another, it is hidden, to
+// ask for that item's text when it shows again.
+void FollowMouse(HWND list) {
+    FormData* data = DataOf(::GetParent(list));
+    if (data == nullptr || data->tip == nullptr) {
+        return;
+    }
+    int item = ItemUnderMouse(list);
+    if (item != data->tipItem) {
+        data->tipItem = item;
+        ::SendMessageA(data->tip, TTM_POP, 0, 0);
+    }
+}
+
 LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE) {
+        FollowMouse(list);
+    }
     LRESULT result = ::CallWindowProcA(listBoxClassProc, list, message, wParam, lParam);
     if (message == WM_RBUTTONUP) {
         ::SendMessageA(::GetParent(list), WM_COMMAND,
@@ -79,6 +125,44 @@ LRESULT CALLBACK GroupBoxProc(HWND group, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     }
     return ::CallWindowProcA(groupBoxClassProc, group, message, wParam, lParam);
+}
+
+// The tooltip asks for its text: the form's procedure gives it for the item under the mouse.
+// The text stays with the form until the next question.
+void AnswerTip(HWND form, FormData& data, NMHDR* header) {
+    HWND list = reinterpret_cast<HWND>(header->idFrom);
+    ListTipRequest request{ItemUnderMouse(list), {}};
+    data.tipItem = request.index;
+    if (request.index >= 0) {
+        data.procedure(FromHwnd(form), kWmListTip, static_cast<WParam>(::GetDlgCtrlID(list)),
+                       reinterpret_cast<LParam>(&request));
+    }
+    data.tipText = request.text;
+    if (header->code == TTN_GETDISPINFOA) {
+        reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = &data.tipText[0];
+        return;
+    }
+    int length = ::MultiByteToWideChar(CP_ACP, 0, data.tipText.c_str(), -1, nullptr, 0);
+    data.tipWideText.assign(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, data.tipText.c_str(), -1, &data.tipWideText[0], length);
+    reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = &data.tipWideText[0];
+}
+
+// An owner-drawn list box measures its items by the font it was made with, not by the one it
+// is given afterwards; it is told the height a plain list box takes from its font.
+void MeasureItemsByFont(HWND list, HGDIOBJ font) {
+    HDC dc = ::GetDC(list);
+    if (dc == nullptr) {
+        return;
+    }
+    HGDIOBJ previous = ::SelectObject(dc, font);
+    TEXTMETRICA metrics = {};
+    BOOL measured = ::GetTextMetricsA(dc, &metrics);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(list, dc);
+    if (measured) {
+        ::SendMessageA(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
+    }
 }
 
 void Subclass(HWND control, WNDPROC procedure, WNDPROC& classProcedure) {
@@ -108,7 +192,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         auto* data = static_cast<std::unique_ptr<FormData>*>(create->lpCreateParams);
         ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data->release()));
     }
-    auto* data = reinterpret_cast<FormData*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    FormData* data = DataOf(window);
     if (data == nullptr) {
         return ::DefWindowProcA(window, message, wParam, lParam);
     }
@@ -122,6 +206,14 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             ::SetTextColor(dc, control->textColour);
             ::SetBkMode(dc, TRANSPARENT);
             return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+        }
+    }
+    if (message == WM_NOTIFY) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == data->tip &&
+            (header->code == TTN_GETDISPINFOA || header->code == TTN_GETDISPINFOW)) {
+            AnswerTip(window, *data, header);
+            return 0;
         }
     }
     if (message == WM_DESTROY && data->owner != nullptr) {
@@ -155,6 +247,16 @@ void RegisterFormClass() {
 
 }  // namespace
 
+bool win32::OfferKeyToForm(HWND form, const MSG& message) {
+    if (message.message != WM_KEYDOWN || !IsForm(form)) {
+        return false;
+    }
+    HWND focus = ::GetFocus();
+    int focused = focus != nullptr && ::GetParent(focus) == form ? ::GetDlgCtrlID(focus) : 0;
+    WParam key = message.wParam | (::GetKeyState(VK_CONTROL) < 0 ? kKeyWithCtrl : 0);
+    return ::SendMessageA(form, kWmFormKey, key, focused) != 0;
+}
+
 WindowHandle CreateForm(const FormLayout& form, int left, int top, WindowHandle owner,
                         WindowProc procedure) {
     RegisterFormClass();
@@ -182,6 +284,9 @@ WindowHandle CreateForm(const FormLayout& form, int left, int top, WindowHandle 
         }
         ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (control.kind == ControlKind::ListBox) {
+            if ((control.style & kLbsOwnerDrawFixed) != 0) {
+                MeasureItemsByFont(child, font);
+            }
             Subclass(child, ListBoxProc, listBoxClassProc);
         } else if (control.kind == ControlKind::GroupBox) {
             Subclass(child, GroupBoxProc, groupBoxClassProc);
@@ -279,6 +384,91 @@ bool ChangeWindowMessageFilter(MessageId message, std::uint32_t flag) {
                                           ::GetProcAddress(user32, "ChangeWindowMessageFilter")))
                                     : nullptr;
     return filter != nullptr && filter(message, flag) != FALSE;
+}
+
+std::uint32_t GetSysColor(int index) {
+    return ::GetSysColor(index);
+}
+
+ItemToDraw DescribeItemToDraw(LParam drawItem) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(drawItem);
+    return {static_cast<int>(item->CtlID), static_cast<int>(item->itemID)};
+}
+
+void DrawListItem(LParam drawItem, bool grey) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(drawItem);
+    HDC dc = item->hDC;
+    RECT place = item->rcItem;
+    if (static_cast<int>(item->itemID) >= 0) {
+        bool selected = (item->itemState & ODS_SELECTED) != 0;
+        LRESULT length = ::SendMessageA(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0);
+        std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+        if (length > 0) {
+            ::SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID,
+                           reinterpret_cast<LPARAM>(text.data()));
+        }
+        COLORREF background = selected ? ::GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
+        COLORREF ink = selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT)
+                       : grey   ? ::GetSysColor(COLOR_GRAYTEXT)
+                                : RGB(0, 0, 0);
+        COLORREF oldBackground = ::SetBkColor(dc, background);
+        COLORREF oldInk = ::SetTextColor(dc, ink);
+        ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &place, "", 0, nullptr);
+        ::TabbedTextOutA(dc, place.left + 1, place.top, text.data(),
+                         static_cast<int>(std::strlen(text.data())), 0, nullptr, place.left + 1);
+        ::SetTextColor(dc, oldInk);
+        ::SetBkColor(dc, oldBackground);
+    }
+    if ((item->itemState & ODS_FOCUS) != 0) {
+        ::DrawFocusRect(dc, &place);
+    }
+}
+
+bool AttachListTip(WindowHandle form, int listId) {
+    // The tooltip's class lives in comctl32, loaded from the system folder and kept for the
+    // process's life: a window of the class may exist until the end.
+    static const win32::SystemLibrary commonControls("comctl32.dll");
+    using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    auto init = commonControls.Find<Init>("InitCommonControlsEx");
+    FormData* data = DataOf(ToHwnd(form));
+    HWND list = ::GetDlgItem(ToHwnd(form), listId);
+    if (init == nullptr || data == nullptr || list == nullptr) {
+        return false;
+    }
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_BAR_CLASSES};
+    init(&classes);
+    HWND tip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, ToHwnd(form), nullptr,
+                                 ::GetModuleHandleA(nullptr), nullptr);
+    if (tip == nullptr) {
+        return false;
+    }
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = ToHwnd(form);
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    if (::SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE) {
+        ::DestroyWindow(tip);
+        return false;
+    }
+    // Lines break at "\r\n" only with a width to break at.
+    ::SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 800);
+    data->tip = tip;
+    return true;
+}
+
+void SetFormState(WindowHandle form, std::shared_ptr<void> state) {
+    if (FormData* data = DataOf(ToHwnd(form))) {
+        data->state = std::move(state);
+    }
+}
+
+void* FormState(WindowHandle form) {
+    FormData* data = DataOf(ToHwnd(form));
+    return data != nullptr ? data->state.get() : nullptr;
 }
 
 int GetSystemMetrics(int index) {
