@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include <memory>
+
 #include "common/Texts.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
@@ -7,6 +9,7 @@
 #include "ui/BackupActions.h"
 #include "ui/FileActions.h"
 #include "ui/Globals.h"
+#include "ui/MainWindowState.h"
 #include "ui/MenuActions.h"
 #include "ui/UserInterface.h"
 
@@ -25,8 +28,9 @@ const ControlLayout kMainControls[] = {
     {"分组框2", ControlKind::GroupBox, kGroupManageId, 0, 8, 132, 552, 220, texts::kGroupManage, 0,
      0, kBlack},
     {"列表框1", ControlKind::ListBox, kEntryListId, kGroupManageId, 8, 15, 536, 165, "",
-     kLbsNotify | kLbsUseTabStops | kLbsNoIntegralHeight | kWsVScroll | kWsTabStop, kWsExClientEdge,
-     kBlack},
+     kLbsNotify | kLbsUseTabStops | kLbsNoIntegralHeight | kLbsOwnerDrawFixed | kLbsHasStrings |
+         kWsVScroll | kWsTabStop,
+     kWsExClientEdge, kBlack},
     {"按钮1", ControlKind::PushButton, kButtonRepairId, kGroupManageId, 5, 183, 80, 32,
      texts::kButtonRepair, kWsTabStop, 0, kBlack},
     {"透明标签2", ControlKind::Label, kLabelNoteId, kGroupManageId, 90, 192, 288, 16,
@@ -76,6 +80,40 @@ void OnCommand(WindowHandle window, WParam wParam) {
     }
 }
 
+// Delete, F5 and Ctrl+Z anywhere in the window; Space only while the entry list has the focus,
+// so that a focused button keeps it. Keys that arrive in the middle of another operation are
+// used up and dropped like any other user action.
+bool OnKey(WParam key, int focusedControl) {
+    void (*action)() = nullptr;
+    if (key == kVkDelete) {
+        action = DeleteMenuEntry;
+    } else if (key == kVkF5) {
+        action = RefreshMenuList;
+    } else if (key == (kVkZ | kKeyWithCtrl)) {
+        action = UndoDeletion;
+    } else if (key == kVkSpace && focusedControl == kEntryListId) {
+        action = ToggleSelectedEntry;
+    }
+    if (action == nullptr) {
+        return false;
+    }
+    RunUserAction(action);
+    return true;
+}
+
+// An entry that is switched off is drawn in the grey of disabled text.
+void OnDrawItem(LParam drawItem) {
+    ItemToDraw item = DescribeItemToDraw(drawItem);
+    if (item.controlId == kEntryListId) {
+        DrawListItem(drawItem, ListedEntryDisabled(item.index));
+    }
+}
+
+void OnListTip(LParam lParam) {
+    auto* request = reinterpret_cast<ListTipRequest*>(lParam);
+    request->text = EntryTipText(request->index);
+}
+
 void OnDestroyed() {
     mainWindow = nullptr;
     OnWindowDestroyed();
@@ -87,6 +125,14 @@ LResult VENTRIX_CALLBACK MainFormProc(WindowHandle window, MessageId message, WP
     switch (message) {
         case kWmCommand:
             OnCommand(window, wParam);
+            return 0;
+        case kWmFormKey:
+            return OnKey(wParam, static_cast<int>(lParam)) ? 1 : 0;
+        case kWmDrawItem:
+            OnDrawItem(lParam);
+            return 1;
+        case kWmListTip:
+            OnListTip(lParam);
             return 0;
         case kWmClose:
             OnCloseRequested(window);
@@ -107,6 +153,7 @@ void PrepareMainWindow(WindowHandle window) {
         ChangeWindowMessageFilter(kWmCopyGlobalData, kMsgFltAdd);
         ChangeWindowMessageFilter(kWmDropFiles, kMsgFltAdd);
     }
+    AttachListTip(window, kEntryListId);
     RefreshMenuList();
 }
 
@@ -128,6 +175,7 @@ void CreateMainWindow(void (*firstStep)()) {
         return;
     }
     mainWindow = window;
+    SetFormState(window, std::make_shared<MainWindowState>());
     OnWindowCreated();
     WindowHandle list = EntryList();
     LResult height = SendMessageA(list, kLbGetItemHeight, 0, 0);
@@ -142,6 +190,10 @@ void CreateMainWindow(void (*firstStep)()) {
 
 WindowHandle MainWindow() {
     return mainWindow;
+}
+
+MainWindowState* MainState() {
+    return mainWindow ? static_cast<MainWindowState*>(FormState(mainWindow)) : nullptr;
 }
 
 WindowHandle EntryList() {

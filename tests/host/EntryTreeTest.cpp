@@ -7,6 +7,7 @@
 
 #include "backup/BackupFile.h"
 #include "common/Texts.h"
+#include "host/RichEntry.h"
 #include "menu/Delete.h"
 #include "menu/EntryTree.h"
 #include "platform/host/HostControl.h"
@@ -17,6 +18,7 @@ namespace {
 
 using namespace platform;
 using namespace std::string_literals;
+using rich::SeedRichEntry;
 namespace host = platform::host;
 
 const std::string kShell = texts::kShellKeyPath;
@@ -26,22 +28,6 @@ class EntryTree : public ::testing::Test {
   protected:
     void SetUp() override { host::ResetPlatform(); }
     void TearDown() override { EXPECT_EQ(0u, host::OpenKeyHandleCount()) << "keys left open"; }
-
-    // An entry whose values hold every type the registry knows here, the default value empty
-    // on one key and absent on another, three levels deep.
-    static void SeedRichEntry(const std::string& entry) {
-        sandbox::SetRaw(entry, "", kRegSz, "\0"s);
-        sandbox::SetRaw(entry, "Text", kRegSz, "C:\\a b\\快.exe\0"s);
-        sandbox::SetRaw(entry, "No zero", kRegSz, "abc"s);
-        sandbox::SetRaw(entry, "Expand", kRegExpandSz, "%SystemRoot%\\x.exe\0"s);
-        sandbox::SetRaw(entry, "Multi", kRegMultiSz, "one\0two 二\0\0"s);
-        sandbox::SetRaw(entry, "Number", kRegDword, "\x2A\0\0\x80"s);
-        sandbox::SetRaw(entry, "Bytes", kRegBinary, "\0\x01\0\xFF\0"s);
-        sandbox::SetRaw(entry, "Empty bytes", kRegBinary, ""s);
-        sandbox::SetText(entry + "\\command", "", "\"x.exe\" \"%V\"");
-        sandbox::CreateKey(entry + "\\deeper\\deepest");
-        sandbox::SetRaw(entry + "\\deeper", "Line breaks", kRegSz, "a\r\nb\0"s);
-    }
 };
 
 TEST_F(EntryTree, ADeletedEntryComesBackExactlyAtItsLevel) {
@@ -87,8 +73,7 @@ TEST_F(EntryTree, ATreeTooLargeOrChangingIsNotTakenForRead) {
     EXPECT_EQ(TreeRead::TooLarge, ReadEntryTree(registry, Level::First, "Rich", tree, fewKeys));
     TreeLimits littleData;
     littleData.dataBytes = 20;
-    EXPECT_EQ(TreeRead::TooLarge,
-              ReadEntryTree(registry, Level::First, "Rich", tree, littleData));
+    EXPECT_EQ(TreeRead::TooLarge, ReadEntryTree(registry, Level::First, "Rich", tree, littleData));
     // A subkey that goes while the tree is read: the listing ends early.
     host::FailCall("RegEnumKeyA", 1, kErrorNoMoreItems);
     EXPECT_EQ(TreeRead::Changed, ReadEntryTree(registry, Level::First, "Rich", tree));

@@ -76,6 +76,21 @@ Step Select(const std::string& name) {
         host::DoubleClick(Main(), kEntryListId);
     };
 }
+// Selects the item as a click does, without acting on it.
+Step Focus(const std::string& name) {
+    return [name] {
+        std::vector<std::pair<std::string, LParam>> items =
+            host::ListItems(GetControl(Main(), kEntryListId));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].first == name) {
+                host::SelectItem(Main(), kEntryListId, static_cast<int>(i));
+            }
+        }
+    };
+}
+Step Paint() {
+    return [] { host::PaintList(Main(), kEntryListId); };
+}
 bool EntryInstalled(const std::string& key, bool withVerb, const std::string& name) {
     return Text(key, "") == Sz("") && Text(key + "\\command", "") == Sz("\"" + kApp + "\"") &&
            Text(key, "Icon") == Sz(kApp) && (!withVerb || Text(key, "MUIVerb") == Sz(name));
@@ -94,6 +109,10 @@ struct Action {
     // Keys that may also change when a read is told "not found": told that the cascade is
     // missing, the installer writes it, as it must.
     std::vector<std::string> mayChangeWhenToldMissing = {};
+    // Steps that set the action up, run before any call is made to fail.
+    std::vector<Step> setUp = {};
+    // Success shows nothing (the list shows it); only a failure is told.
+    bool toldOnlyWhenFailing = false;
 };
 
 std::vector<Action> Actions() {
@@ -154,6 +173,41 @@ std::vector<Action> Actions() {
          {[] { host::Click(Main(), kButtonRepairId); }},
          {kCascade},
          [] { return Text(kCascade, "Icon") == Sz(kOwn); }},
+        {"disable, second level",
+         [] {
+             SeedEntries();
+             SeedCascade();
+         },
+         {[] { host::PressKey(Main(), kVkSpace); }},
+         {kCascadeShell + "\\Inner"},
+         [] { return sandbox::QueryRaw(kCascadeShell + "\\Inner", "LegacyDisable").has_value(); },
+         {},
+         {Paint(), Focus("Inner")},
+         true},
+        {"enable, first level",
+         [] {
+             SeedEntries();
+             sandbox::SetText(kShell + "\\Solo", "LegacyDisable", "");
+         },
+         {[] { host::PressKey(Main(), kVkSpace); }},
+         {kShell + "\\Solo"},
+         [] { return !sandbox::QueryRaw(kShell + "\\Solo", "LegacyDisable").has_value(); },
+         {},
+         {Paint(), Focus("Solo")},
+         true},
+        {"undo, second level",
+         [] {
+             SeedEntries();
+             SeedCascade();
+         },
+         {[] { host::PressKey(Main(), kVkZ, true); }},
+         {kCascadeShell + "\\Inner"},
+         [] {
+             return Text(kCascadeShell + "\\Inner\\command", "") == Sz("\"z.exe\"") &&
+                    Text(kCascadeShell + "\\Inner\\deeper\\more", "v") == Sz("w");
+         },
+         {},
+         {Select("Inner")}},
         {"refresh",
          [] {
              SeedEntries();
@@ -209,7 +263,7 @@ Outcome RunAction(const Action& action, std::size_t nth, Status code) {
     Outcome outcome;
     std::size_t firstCall = 0;
     std::size_t firstBox = 0;
-    std::vector<Step> steps;
+    std::vector<Step> steps = action.setUp;
     steps.push_back([&] {
         outcome.before = host::RegistrySnapshot();
         firstCall = host::RegistryCallLog().size();
@@ -284,7 +338,7 @@ void Check(const Action& action, const Outcome& outcome, const std::string& labe
         reportedSuccess = reportedSuccess || success;
         reportedFailure = reportedFailure || !success;
     }
-    if (!action.happened) {
+    if (!action.happened || (action.toldOnlyWhenFailing && outcome.happened)) {
         EXPECT_TRUE(outcome.reports.empty()) << label;
     } else if (outcome.happened) {
         EXPECT_TRUE(reportedSuccess && !reportedFailure) << label << ": done, but not reported";

@@ -1,0 +1,360 @@
+// The main window's keys over the entry list, driven as a user drives the program over the host
+// stand-ins: Space switches an entry off and on (the list draws it grey), Delete deletes it at
+// its own level, Ctrl+Z puts the last deletion back exactly, F5 refreshes; and the tooltip that
+// tells what an entry runs.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Texts.h"
+#include "host/EntriesFixture.h"
+#include "host/RichEntry.h"
+#include "menu/MenuList.h"
+#include "platform/host/HostControl.h"
+#include "platform/host/HostPlatform.h"
+#include "support/Sandbox.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+using namespace platform;
+using namespace entries;
+using namespace std::string_literals;
+namespace host = platform::host;
+using Snapshot = std::map<std::string, std::string>;
+
+class SwitchAndUndo : public Entries {
+  protected:
+    // The place of the listed item `name`: its first or its last one.
+    static int IndexOf(const std::string& name, bool last = false) {
+        Items items = Listed();
+        int found = -1;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].first == name && (found < 0 || last)) {
+                found = static_cast<int>(i);
+            }
+        }
+        return found;
+    }
+    // Selects the listed item `name` as a click does; the list has the focus.
+    static Step SelectName(const std::string& name, bool last = false) {
+        return [name, last] { host::SelectItem(Main(), kEntryListId, IndexOf(name, last)); };
+    }
+    static Step Key(WParam key, bool ctrl = false) {
+        return [key, ctrl] { host::PressKey(Main(), key, ctrl); };
+    }
+    static Step Paint() {
+        return [] { host::PaintList(Main(), kEntryListId); };
+    }
+    static std::vector<host::DrawnItem> Drawn() { return host::DrawnItems(Main(), kEntryListId); }
+    // A step that records the registry as it is then.
+    static Step Record(Snapshot& snapshot) {
+        return [&snapshot] { snapshot = host::RegistrySnapshot(); };
+    }
+    static bool Disabled(const std::string& key) {
+        std::optional<sandbox::RawValue> raw = sandbox::QueryRaw(key, "LegacyDisable");
+        return raw && raw->type == kRegSz && raw->bytes == "\0"s;
+    }
+};
+
+// Two first-level entries, the cascade and one entry inside it.
+void SeedMenu() {
+    sandbox::SetText(kShell + "\\Solo\\command", "", "\"x.exe\"");
+    sandbox::SetText(kShell + "\\Solo", "Icon", "x.exe");
+    sandbox::SetText(kShell + "\\Other\\command", "", "\"y.exe\"");
+    sandbox::SetText(kCascade, "MUIVerb", "快捷");
+    sandbox::SetText(kCascadeShell + "\\Inner\\command", "", "\"z.exe\"");
+}
+
+TEST_F(SwitchAndUndo, SpaceSwitchesTheSelectedEntryOffAndOnAtItsLevel) {
+    struct Case {
+        std::string name;
+        std::string key;
+    };
+    for (const Case& c : {Case{"Solo", kShell + "\\Solo"}, Case{"ShortCut", kCascade},
+                          Case{"Inner", kCascadeShell + "\\Inner"}}) {
+        host::ResetPlatform();
+        SeedMenu();
+        Snapshot before;
+        Snapshot off;
+        bool wasOff = false;
+        std::vector<host::DrawnItem> drawnOff;
+        std::vector<host::DrawnItem> drawnOn;
+        int index = -1;
+        Run({Record(before), SelectName(c.name), Key(kVkSpace),
+             [&] {
+                 off = host::RegistrySnapshot();
+                 wasOff = Disabled(c.key);
+                 // Another item selected, so that the switched one shows its own colours.
+                 index = IndexOf(c.name);
+                 host::SelectItem(Main(), kEntryListId, index == 0 ? 1 : 0);
+                 host::PaintList(Main(), kEntryListId);
+                 drawnOff = Drawn();
+                 host::SelectItem(Main(), kEntryListId, index);
+             },
+             Key(kVkSpace), Paint(), [&] { drawnOn = Drawn(); }});
+        EXPECT_TRUE(wasOff) << c.key;
+        EXPECT_FALSE(Disabled(c.key)) << c.key;
+        EXPECT_TRUE(Messages().empty()) << c.key;
+        EXPECT_EQ(before, host::RegistrySnapshot()) << c.key << ": on again, nothing else touched";
+        // Off, only LegacyDisable was added, on the entry's own key.
+        Snapshot expectedOff = before;
+        expectedOff.erase(c.key);
+        off.erase(c.key);
+        EXPECT_EQ(expectedOff, off) << c.key;
+
+        ASSERT_EQ(4u, drawnOff.size()) << c.key;
+        for (std::size_t i = 0; i < drawnOff.size(); ++i) {
+            if (drawnOff[i].selected) {
+                EXPECT_EQ(host::kHighlightTextColour, drawnOff[i].textColour) << c.key;
+                EXPECT_EQ(host::kHighlightColour, drawnOff[i].background) << c.key;
+                continue;
+            }
+            bool grey = static_cast<int>(i) == index;
+            EXPECT_EQ(grey ? host::kGrayTextColour : 0x000000u, drawnOff[i].textColour)
+                << c.key << " item " << i;
+            EXPECT_EQ(0xFFFFFFu, drawnOff[i].background) << c.key << " item " << i;
+        }
+        ASSERT_LE(0, index) << c.key;
+        EXPECT_EQ(c.name, drawnOff[static_cast<std::size_t>(index)].text);
+        for (const host::DrawnItem& item : drawnOn) {
+            EXPECT_NE(host::kGrayTextColour, item.textColour) << c.key << ": " << item.text;
+        }
+    }
+}
+
+TEST_F(SwitchAndUndo, ASwitchThatFailsIsToldAndChangesNothing) {
+    sandbox::SetText(kShell + "\\Solo\\command", "", "\"x.exe\"");
+    sandbox::SetText(kShell + "\\Off\\command", "", "\"y.exe\"");
+    sandbox::SetRaw(kShell + "\\Off", "LegacyDisable", kRegSz, "\0"s);
+    Snapshot before;
+    Run({Paint(), Record(before), [] { host::SetElevated(false); }, SelectName("Solo"),
+         Key(kVkSpace), SelectName("Off"), Key(kVkSpace)});
+    EXPECT_EQ(before, host::RegistrySnapshot());
+    ASSERT_EQ(2u, Boxes().size());
+    EXPECT_EQ(texts::kDisableFailed, Boxes()[0].text);
+    EXPECT_EQ(texts::kEnableFailed, Boxes()[1].text);
+    EXPECT_EQ(kMbIconHand | kMbTaskModal, Boxes()[1].flags);
+}
+
+// Each tree deleted through the window and put back with Ctrl+Z: the whole registry is as it
+// was, byte for byte and type for type.
+TEST_F(SwitchAndUndo, CtrlZPutsTheLastDeletionBackExactly) {
+    struct Case {
+        const char* label;
+        std::function<void()> seed;
+        std::string name;
+    };
+    for (const Case& c : {
+             Case{"first level", [] { SeedMenu(); }, "Solo"},
+             Case{"second level", [] { SeedMenu(); }, "Inner"},
+             Case{"the cascade with three entries",
+                  [] {
+                      SeedMenu();
+                      sandbox::SetText(kCascadeShell + "\\Two\\command", "", "2.exe");
+                      sandbox::SetText(kCascadeShell + "\\Three", "Icon", "3.exe");
+                  },
+                  "ShortCut"},
+             Case{"every value type, first level", [] { rich::SeedRichEntry(kShell + "\\Rich"); },
+                  "Rich"},
+             Case{"every value type, second level",
+                  [] { rich::SeedRichEntry(kCascadeShell + "\\Rich"); }, "Rich"},
+         }) {
+        host::ResetPlatform();
+        c.seed();
+        Snapshot before;
+        bool gone = false;
+        Items listedBefore;
+        Items listedAfter;
+        Run({Record(before), [&] { listedBefore = Listed(); }, DoubleClickItem(c.name),
+             [&] { gone = host::RegistrySnapshot() != before; }, Key(kVkZ, true),
+             [&] { listedAfter = Listed(); }});
+        EXPECT_TRUE(gone) << c.label;
+        EXPECT_EQ(before, host::RegistrySnapshot()) << c.label;
+        EXPECT_EQ(listedBefore, listedAfter) << c.label << ": the list refreshed";
+        EXPECT_EQ((std::vector<std::string>{
+                      texts::kDeleteQuestionPrefix + c.name + texts::kDeleteQuestionSuffix,
+                      texts::kDeletedPrefix + c.name + texts::kDeletedSuffix,
+                      texts::kUndoDonePrefix + c.name + texts::kUndoDoneSuffix}),
+                  Messages())
+            << c.label;
+        ASSERT_EQ(3u, Boxes().size());
+        EXPECT_EQ(kMbIconInformation | kMbTaskModal, Boxes()[2].flags) << c.label;
+    }
+}
+
+TEST_F(SwitchAndUndo, DeletionsComeBackMostRecentFirstAndThenNothingIsShown) {
+    SeedMenu();
+    Snapshot before;
+    Run({Record(before), DoubleClickItem("Solo"), DoubleClickItem("Inner"), Key(kVkZ, true),
+         [&] {
+             EXPECT_TRUE(sandbox::KeyExists(kCascadeShell + "\\Inner"));
+             EXPECT_FALSE(sandbox::KeyExists(kShell + "\\Solo"));
+         },
+         Key(kVkZ, true), Key(kVkZ, true)});
+    EXPECT_EQ(before, host::RegistrySnapshot());
+    std::vector<std::string> shown = Messages();
+    ASSERT_EQ(6u, shown.size()) << "the third Ctrl+Z shows nothing";
+    EXPECT_EQ(texts::kUndoDonePrefix + "Inner"s + texts::kUndoDoneSuffix, shown[4]);
+    EXPECT_EQ(texts::kUndoDonePrefix + "Solo"s + texts::kUndoDoneSuffix, shown[5]);
+}
+
+// A name that is there again is not written over; the deletion stays to be undone later. A
+// refused write is told as such.
+TEST_F(SwitchAndUndo, AnUndoIsRefusedWhileTheNameExistsAndToldWhenAWriteFails) {
+    SeedMenu();
+    Snapshot before;
+    Snapshot withNewOne;
+    Run({Record(before), DoubleClickItem("Solo"),
+         [] { sandbox::SetText(kShell + "\\solo\\command", "", "new.exe"); }, Record(withNewOne),
+         Key(kVkZ, true),
+         [&] { EXPECT_EQ(withNewOne, host::RegistrySnapshot()) << "nothing written"; },
+         DoubleClickItem("solo"), [] { host::SetElevated(false); }, Key(kVkZ, true),
+         [] { host::SetElevated(true); }, Key(kVkZ, true)});
+    std::vector<std::string> shown = Messages();
+    ASSERT_EQ(7u, shown.size());
+    EXPECT_EQ(texts::kUndoExistsPrefix + "Solo"s + texts::kUndoExistsSuffix, shown[2]);
+    EXPECT_EQ(kMbIconHand | kMbTaskModal, Boxes()[2].flags);
+    EXPECT_EQ(texts::kUndoFailedPrefix + "solo"s + texts::kUndoFailedSuffix, shown[5]);
+    EXPECT_EQ(kMbIconHand | kMbTaskModal, Boxes()[5].flags);
+    // The latest deletion ("solo") came back, the refused one stays below it on the stack.
+    EXPECT_EQ(texts::kUndoDonePrefix + "solo"s + texts::kUndoDoneSuffix, shown[6]);
+    EXPECT_EQ("new.exe", Text(kShell + "\\solo\\command", ""));
+}
+
+// A tree that cannot be kept is deleted only when the user agrees to lose it for good.
+TEST_F(SwitchAndUndo, ATreeThatCannotBeKeptIsDeletedOnlyAfterAskingAndNotUndone) {
+    struct Case {
+        const char* label;
+        std::function<void()> seed;
+        std::function<void()> beforeDeleting;
+    };
+    for (const Case& c : {
+             Case{"past 64 MB",
+                  [] {
+                      sandbox::SetRaw(kShell + "\\Big", "Blob", kRegBinary,
+                                      std::string(64u * 1024 * 1024 + 1, 'x'));
+                  },
+                  [] {}},
+             Case{"changed while read",
+                  [] { sandbox::SetText(kShell + "\\Big\\command", "", "b.exe"); },
+                  [] { host::FailCall("RegEnumKeyA", 1, kErrorNoMoreItems); }},
+         }) {
+        for (int answer : {2, kIdOk}) {
+            host::ResetPlatform();
+            c.seed();
+            Run({[&] {
+                     host::AnswerMessageBoxes({kIdOk, answer});
+                 },
+                 [&] { c.beforeDeleting(); }, DoubleClickItem("Big"), [] { host::ClearFailures(); },
+                 Key(kVkZ, true)});
+            std::vector<std::string> shown = Messages();
+            ASSERT_LE(2u, shown.size()) << c.label;
+            EXPECT_EQ(texts::kTooLargeToUndo, shown[1]) << c.label;
+            EXPECT_EQ(kMbOkCancel | kMbIconQuestion | kMbTaskModal, Boxes()[1].flags) << c.label;
+            EXPECT_EQ(answer != kIdOk, sandbox::KeyExists(kShell + "\\Big")) << c.label;
+            // Deleted: the success, and Ctrl+Z has nothing to put back.
+            EXPECT_EQ(answer == kIdOk ? 3u : 2u, shown.size()) << c.label;
+        }
+    }
+}
+
+// The mended fault: an item acts at its own level, never at the other level's entry of the
+// same name.
+TEST_F(SwitchAndUndo, AnItemIsDeletedAtItsOwnLevelOnly) {
+    for (Level level : {Level::First, Level::Second}) {
+        host::ResetPlatform();
+        sandbox::SetText(kShell + "\\Tool\\command", "", "first.exe");
+        sandbox::SetText(kCascadeShell + "\\Tool\\command", "", "second.exe");
+        Run({SelectName("Tool", level == Level::Second), Key(kVkDelete)});
+        EXPECT_EQ(level == Level::Second, sandbox::KeyExists(kShell + "\\Tool"));
+        EXPECT_EQ(level == Level::First, sandbox::KeyExists(kCascadeShell + "\\Tool"));
+        EXPECT_EQ(texts::kDeleteQuestionPrefix + "Tool"s + texts::kDeleteQuestionSuffix,
+                  Messages().at(0));
+    }
+}
+
+TEST_F(SwitchAndUndo, KeysActWhereverTheFocusIsExceptSpaceOnAButton) {
+    SeedMenu();
+    Items afterF5;
+    Run({SelectName("Solo"), [] { host::FocusControl(Main(), kButtonBackupId); },
+         Key(kVkSpace),  // the button keeps Space: nothing switches
+         [] { EXPECT_FALSE(Disabled(kShell + "\\Solo")); },
+         [] { sandbox::SetText(kShell + "\\Added\\command", "", "a.exe"); }, Key(kVkF5),
+         [&] { afterF5 = Listed(); }, SelectName("Solo"), [] { host::FocusControl(Main(), 0); },
+         Key(kVkDelete), Key(kVkZ, true), Key(kVkZ)});
+    EXPECT_EQ(5u, afterF5.size());
+    EXPECT_EQ((std::vector<std::string>{
+                  texts::kDeleteQuestionPrefix + "Solo"s + texts::kDeleteQuestionSuffix,
+                  texts::kDeletedPrefix + "Solo"s + texts::kDeletedSuffix,
+                  texts::kUndoDonePrefix + "Solo"s + texts::kUndoDoneSuffix}),
+              Messages())
+        << "Z without Ctrl does nothing";
+    EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Solo"));
+}
+
+// Keys that arrive while a listing lets waiting messages run, or while a message box is up,
+// are dropped like any other user action.
+TEST_F(SwitchAndUndo, KeysInTheMiddleOfAnotherOperationAreDropped) {
+    SeedMenu();
+    bool pressed = false;
+    Run({SelectName("Solo"), Key(kVkDelete),
+         [&] {
+             host::SetMessageDispatcher([&] {
+                 if (!pressed) {
+                     pressed = true;
+                     host::PressKey(Main(), kVkZ, true);
+                 }
+             });
+             host::RightButtonUp(Main(), kEntryListId);
+             host::SetMessageDispatcher(nullptr);
+         },
+         SelectName("Other"),
+         [] {
+             host::SetMessageBoxHook([](const host::MessageBoxCall&) {
+                 host::PressKey(Main(), kVkSpace);
+                 host::PressKey(Main(), kVkZ, true);
+             });
+         },
+         Key(kVkDelete), [] { host::SetMessageBoxHook(nullptr); }});
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(sandbox::KeyExists(kShell + "\\Solo")) << "no undo in the middle of a refresh";
+    EXPECT_FALSE(sandbox::KeyExists(kShell + "\\Other")) << "the Delete itself went through";
+    EXPECT_EQ(4u, Messages().size()) << "two questions and two successes, nothing else";
+}
+
+TEST_F(SwitchAndUndo, TheTooltipTellsWhatTheItemUnderTheMouseRuns) {
+    SeedMenu();
+    sandbox::SetRaw(kShell + "\\Other", "LegacyDisable", kRegSz, "\0"s);
+    const std::string keys = "\r\n"s + texts::kTipKeys;
+    std::vector<std::optional<std::string>> tips;
+    std::size_t readsAtRefresh = 0;
+    Run({[&] {
+        std::size_t reads = host::RegistryCallCount("RegQueryValueExA");
+        host::RightButtonUp(Main(), kEntryListId);
+        readsAtRefresh = host::RegistryCallCount("RegQueryValueExA") - reads;
+        for (const char* name : {"Solo", "Other", "ShortCut", "Inner"}) {
+            tips.push_back(host::HoverItem(Main(), kEntryListId, IndexOf(name)));
+        }
+        for (int index : {4, -1}) {
+            tips.push_back(host::HoverItem(Main(), kEntryListId, index));
+        }
+    }});
+    EXPECT_EQ(0u, readsAtRefresh) << "nothing is read for the tooltip at a refresh";
+    ASSERT_EQ(6u, tips.size());
+    EXPECT_EQ(texts::kTipFirstLevel + "\r\n"s + texts::kTipCommand + "\"x.exe\"\r\n" +
+                  texts::kTipIcon + "x.exe" + keys,
+              tips[0]);
+    EXPECT_EQ(texts::kTipFirstLevel + "\r\n"s + texts::kTipCommand + "\"y.exe\"\r\n" +
+                  texts::kTipDisabled + keys,
+              tips[1]);
+    EXPECT_EQ(texts::kTipFirstLevel + keys, tips[2]) << "the cascade runs nothing";
+    EXPECT_EQ(texts::kTipSecondLevel + "\r\n"s + texts::kTipCommand + "\"z.exe\"" + keys, tips[3]);
+    EXPECT_EQ(std::nullopt, tips[4]);
+    EXPECT_EQ(std::nullopt, tips[5]);
+}
+
+}  // namespace

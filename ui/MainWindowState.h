@@ -1,0 +1,29 @@
+// What the main window keeps of its own, from its creation until it goes. The window holds it
+// (platform::SetFormState); the handlers reach it through MainState().
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "menu/EntryTree.h"
+#include "menu/MenuList.h"
+
+struct MainWindowState {
+    // The items of the last refresh: the first `firstLevelCount` are first-level entries, the
+    // rest up to `listedCount` second-level ones; an item after them is no entry of the refresh.
+    std::size_t firstLevelCount = 0;
+    std::size_t listedCount = 0;
+    // Whether each listed entry is switched off, read when its item is first drawn after a
+    // refresh rather than for every item at the refresh: -1 until then.
+    std::vector<signed char> disabled;
+
+    // The deletions of this run that can be taken back, the most recent last.
+    struct Deletion {
+        Level level;
+        KeyTree tree;
+    };
+    std::vector<Deletion> deletions;
+};
+
+// The main window's state; null while there is no main window.
+MainWindowState* MainState();
