@@ -677,20 +677,23 @@ std::size_t Lines(const std::string& output) {
 void MeasureCommandLine(int firstLevel) {
     Progress("command line: seeding %d first-level entries", firstLevel);
     bench::SeedFirstLevel(firstLevel);
-    const std::string* exes[2] = {&options.cli, &options.bareList};
-    const std::vector<std::string> arguments[2] = {{"list"}, {}};
-    // Both must list every entry: the program a line for each, ShortCut's second level too.
+    // VentrixCmd list, the bare listing of the names, and the bare listing that reads what list
+    // prints of each entry (its command, Icon, MUIVerb and LegacyDisable).
+    constexpr int kPrograms = 3;
+    const std::string* exes[kPrograms] = {&options.cli, &options.bareList, &options.bareList};
+    const std::vector<std::string> arguments[kPrograms] = {{"list"}, {}, {"--details"}};
+    // Each must list every entry: the program a line for each, ShortCut's second level too.
     const std::size_t seen = static_cast<std::size_t>(firstLevel);
-    for (int program = 0; program < 2; ++program) {
+    for (int program = 0; program < kPrograms; ++program) {
         bench::RunResult warm = bench::RunUntilEnded(*exes[program], arguments[program]);
         if (!warm.done || Lines(warm.output) < seen) {
             Fail("%s listed %zu lines, not %zu", exes[program]->c_str(), Lines(warm.output), seen);
         }
     }
-    Samples time[2];
+    Samples time[kPrograms];
     for (int run = 0; run < StartRuns(); ++run) {
-        for (int turn = 0; turn < 2; ++turn) {
-            int program = (run + turn) % 2;
+        for (int turn = 0; turn < kPrograms; ++turn) {
+            int program = (run + turn) % kPrograms;
             bench::RunResult result = bench::RunUntilEnded(*exes[program], arguments[program]);
             if (!result.done) {
                 Fail("%s failed", exes[program]->c_str());
@@ -698,14 +701,20 @@ void MeasureCommandLine(int firstLevel) {
             time[program].Add(result.endedMs);
             ::Sleep(100);  // lets Wine finish tearing the ended process down
         }
-        Progress("command line: run %d: VentrixCmd list %.0f ms, bare listing %.0f ms", run + 1,
-                 time[0].Median(), time[1].Median());
+        Progress(
+            "command line: run %d: VentrixCmd list %.0f ms, bare names %.0f ms, bare "
+            "details %.0f ms",
+            run + 1, time[0].Median(), time[1].Median(), time[2].Median());
     }
     table.AddSection("command line: process start to exit, output on a pipe (server warm)");
     table.Add("VentrixCmd list, " + Thousands(firstLevel) + " first-level entries", time[0],
               &time[1], Unit::Milliseconds, bench::AtMostTimesFloor(1.2));
     table.Add("  floor: BareList.exe (RegEnumKeyA, names printed)", time[1], nullptr,
               Unit::Milliseconds);
+    table.Add("VentrixCmd list against the bare listing of the same values", time[0], &time[2],
+              Unit::Milliseconds, bench::AtMostTimesFloor(1.2));
+    table.Add("  floor: BareList.exe --details (names, command, Icon, MUIVerb, LegacyDisable)",
+              time[2], nullptr, Unit::Milliseconds);
 }
 
 // ---- 4. Size and memory -------------------------------------------------------------------
