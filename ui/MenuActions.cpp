@@ -155,6 +155,9 @@ void ToggleSelectedEntry() {
         ShowError(disable ? texts::kDisableFailed : texts::kEnableFailed);
     }
     RefreshMenuList();
+    // The item stays selected, so that Space again takes it back.
+    platform::SendMessageA(EntryList(), platform::kLbSetCurSel,
+                           static_cast<platform::WParam>(item->index), 0);
 }
 
 bool ListedEntryDisabled(int index) {

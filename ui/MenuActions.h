@@ -21,7 +21,7 @@ void DeleteMenuEntry();
 void UndoDeletion();
 
 // Switches the selected entry off when the list shows it on, and on when it shows it off; a
-// failure is told, success only shows in the refreshed list.
+// failure is told, success only shows in the refreshed list. The item stays selected.
 void ToggleSelectedEntry();
 
 // Whether the listed item `index` is an entry that is switched off (read once per refresh).

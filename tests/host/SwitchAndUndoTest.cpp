@@ -81,6 +81,7 @@ TEST_F(SwitchAndUndo, SpaceSwitchesTheSelectedEntryOffAndOnAtItsLevel) {
         Snapshot before;
         Snapshot off;
         bool wasOff = false;
+        bool offAgain = false;
         std::vector<host::DrawnItem> drawnOff;
         std::vector<host::DrawnItem> drawnOn;
         int index = -1;
@@ -95,7 +96,9 @@ TEST_F(SwitchAndUndo, SpaceSwitchesTheSelectedEntryOffAndOnAtItsLevel) {
                  drawnOff = Drawn();
                  host::SelectItem(Main(), kEntryListId, index);
              },
-             Key(kVkSpace), Paint(), [&] { drawnOn = Drawn(); }});
+             Key(kVkSpace), Paint(), [&] { drawnOn = Drawn(); }, Key(kVkSpace),
+             [&] { offAgain = Disabled(c.key); }, Key(kVkSpace)});
+        EXPECT_TRUE(offAgain) << c.key << ": the item stays selected for the next Space";
         EXPECT_TRUE(wasOff) << c.key;
         EXPECT_FALSE(Disabled(c.key)) << c.key;
         EXPECT_TRUE(Messages().empty()) << c.key;

@@ -29,6 +29,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using driver::Box;
 using driver::Click;
 using driver::KeyExists;
@@ -365,6 +366,26 @@ class EntriesE2E : public ::testing::Test {
         ASSERT_NE(LB_ERR, ::SendMessageA(list, LB_SETCURSEL, at - listed.begin(), 0));
         ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(kEntryListId, LBN_DBLCLK),
                        reinterpret_cast<LPARAM>(list));
+    }
+
+    // Clicks the listed item named `name` as the mouse does: the list selects it and takes the
+    // keyboard focus.
+    void ClickItem(const std::string& name) {
+        std::vector<std::string> listed = ListTexts(list);
+        auto at = std::find(listed.begin(), listed.end(), name);
+        ASSERT_NE(listed.end(), at) << name << " is not listed";
+        auto height = static_cast<int>(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        LPARAM point = MAKELPARAM(5, static_cast<int>(at - listed.begin()) * height + height / 2);
+        ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::PostMessageA(list, WM_LBUTTONUP, 0, point);
+        EXPECT_TRUE(driver::AwaitMessageLoop(window));
+    }
+
+    // A key pressed where the focus is (posted there, as the keyboard would deliver it).
+    void PressKey(HWND target, WPARAM key) {
+        ::PostMessageA(target, WM_KEYDOWN, key, 1);
+        ::PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+        EXPECT_TRUE(driver::AwaitMessageLoop(window));
     }
 
     // Waits until the main list shows what the registry holds, and expects that it does.
@@ -752,6 +773,81 @@ TEST_F(EntriesE2E, DoubleClickDeletesTheEntryAfterAsking) {
 
 // "修复图标" points the cascade's icon at the running program, whether the cascade is there or
 // not (then only the icon value is made), and says it is done.
+// Space in the list switches the entry off: its name is drawn in the grey of disabled text.
+// Space again switches it on; Delete from a button deletes after asking; Ctrl+Z brings the
+// tree back as it was.
+TEST_F(EntriesE2E, KeysSwitchDeleteAndUndoAndTheGreyIsDrawn) {
+    const std::string key = kShellSub + "\\旧 条目";
+    ASSERT_NO_FATAL_FAILURE(SetText(key, "Icon", "C:\\x.exe"));
+    ASSERT_NO_FATAL_FAILURE(SetText(key + "\\command", "", "\"C:\\x.exe\" \"%V\""));
+    ASSERT_NO_FATAL_FAILURE(SetText(kCascadeShellSub + "\\Inner\\command", "", "y.exe"));
+    driver::Tree before;
+    std::string problems;
+    ASSERT_TRUE(driver::ReadTree(key, &before, &problems)) << problems;
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    ASSERT_NO_FATAL_FAILURE(ClickItem("旧 条目"));
+    PressKey(list, VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return ValueText(key, "LegacyDisable") == ""; }));
+    ASSERT_NO_FATAL_FAILURE(ClickItem("Inner"));
+    ::Sleep(300);
+    driver::Picture picture = driver::CaptureWindow(window);
+    ASSERT_FALSE(picture.bits.empty());
+    if (const char* path = std::getenv("VENTRIX_DISABLED_SCREENSHOT")) {
+        driver::SaveBitmap(picture, WindowsPath(path));
+    }
+    // The disabled item's row, in the picture's coordinates.
+    std::vector<std::string> listed = ListTexts(list);
+    auto row =
+        static_cast<int>(std::find(listed.begin(), listed.end(), "旧 条目") - listed.begin());
+    auto height = static_cast<int>(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    POINT origin = {0, row * height};
+    ::ClientToScreen(list, &origin);
+    RECT frame;
+    ::GetWindowRect(window, &frame);
+    int grey = 0;
+    int black = 0;
+    for (int y = origin.y - frame.top; y < origin.y - frame.top + height; ++y) {
+        for (int x = origin.x - frame.left; x < origin.x - frame.left + 200; ++x) {
+            COLORREF pixel = picture.At(x, y);
+            grey += pixel == ::GetSysColor(COLOR_GRAYTEXT) ? 1 : 0;
+            black += pixel == RGB(0, 0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(grey, 5) << "the disabled name in COLOR_GRAYTEXT";
+    EXPECT_EQ(0, black);
+
+    ASSERT_NO_FATAL_FAILURE(ClickItem("旧 条目"));
+    PressKey(list, VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return ValueText(key, "LegacyDisable") == "<absent>"; }));
+
+    // Space left the item selected once the list was filled again.
+    EXPECT_TRUE(WaitUntil([&] { return ::SendMessageA(list, LB_GETCURSEL, 0, 0) != LB_ERR; }));
+    PressKey(::GetDlgItem(window, kButtonRepairId), VK_DELETE);
+    EXPECT_EQ(texts::kDeleteQuestionPrefix + "旧 条目"s + texts::kDeleteQuestionSuffix,
+              Answer(IDOK).text);
+    EXPECT_EQ(texts::kDeletedPrefix + "旧 条目"s + texts::kDeletedSuffix, Answer(IDOK).text);
+    EXPECT_FALSE(KeyExists(key));
+
+    // Ctrl held in the program's key state: this thread shares its input for the moment.
+    DWORD self = ::GetCurrentThreadId();
+    ASSERT_TRUE(::AttachThreadInput(self, program.ThreadId(), TRUE));
+    BYTE state[256] = {};
+    ::GetKeyboardState(state);
+    state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    ::PostMessageA(list, WM_KEYDOWN, 'Z', 1);
+    // Ctrl stays held until the key has done its work: the box of the undo is up.
+    EXPECT_EQ(texts::kUndoDonePrefix + "旧 条目"s + texts::kUndoDoneSuffix, Answer(IDOK).text);
+    state[VK_CONTROL] = 0;
+    ::SetKeyboardState(state);
+    ::AttachThreadInput(self, program.ThreadId(), FALSE);
+    driver::Tree after;
+    ASSERT_TRUE(driver::ReadTree(key, &after, &problems)) << problems;
+    EXPECT_EQ("", driver::Differences(before, after));
+    ExpectListShowsRegistry();
+}
+
 TEST_F(EntriesE2E, RepairPointsTheCascadeIconAtTheProgram) {
     struct Case {
         const char* label;
