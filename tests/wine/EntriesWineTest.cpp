@@ -7,7 +7,9 @@
 //                      PATH-OF-ko_tool.exe PATH-OF-planted-VERSION.dll
 // The three tools carry the version resources of resources/ChineseVersion.rc,
 // resources/EnglishVersion.rc and resources/KoreanVersion.rc. With VENTRIX_SCREENSHOT set, the
-// name-choice window is saved there as a 24-bit BMP.
+// name-choice window is saved there as a 24-bit BMP; VENTRIX_DISABLED_SCREENSHOT and
+// VENTRIX_TOOLTIP_SCREENSHOT save the list with a disabled entry and the window with the
+// tooltip showing.
 #include <windows.h>
 
 #include <objbase.h>
@@ -49,6 +51,8 @@ constexpr DWORD kStartTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 10000;
 // How long a message box that should not come is waited for.
 constexpr DWORD kNoBoxMs = 500;
+// The class of the common controls' tooltip.
+constexpr char kTooltipClass[] = "tooltips_class32";
 
 const std::string kShellSub = "SOFTWARE\\Classes\\Directory\\Background\\shell";
 const std::string kCascadeSub = kShellSub + "\\ShortCut";
@@ -230,6 +234,9 @@ class EntriesE2E : public ::testing::Test {
 
     void TearDown() override {
         program.End(kExitTimeoutMs);
+        // The mouse goes back to the screen's corner, away from where the next case's window
+        // shows.
+        ::SetCursorPos(0, 0);
         if (owned) {
             for (const std::string& name : EntryNames()) {
                 DeleteTree(kShellSub + "\\" + name);
@@ -379,6 +386,28 @@ class EntriesE2E : public ::testing::Test {
         ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
         ::PostMessageA(list, WM_LBUTTONUP, 0, point);
         EXPECT_TRUE(driver::AwaitMessageLoop(window));
+    }
+
+    // Moves the mouse over the listed item named `name` as a hand moves it: a few small
+    // steps, each one mouse input of its own, to a point inside the item.
+    void HoverItem(const std::string& name) {
+        std::vector<std::string> listed = ListTexts(list);
+        auto at = std::find(listed.begin(), listed.end(), name);
+        ASSERT_NE(listed.end(), at) << name << " is not listed";
+        auto height = static_cast<int>(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        POINT point = {30, static_cast<int>(at - listed.begin()) * height + height / 2};
+        ASSERT_TRUE(::ClientToScreen(list, &point));
+        const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+        const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+        for (int step = 3; step >= 0; --step) {
+            INPUT input = {};
+            input.type = INPUT_MOUSE;
+            input.mi.dx = (point.x + 4 * step) * 65536 / screenWidth;
+            input.mi.dy = point.y * 65536 / screenHeight;
+            input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+            ASSERT_EQ(1u, ::SendInput(1, &input, sizeof input)) << "error " << ::GetLastError();
+            ::Sleep(40);
+        }
     }
 
     // A key pressed where the focus is (posted there, as the keyboard would deliver it).
@@ -771,8 +800,6 @@ TEST_F(EntriesE2E, DoubleClickDeletesTheEntryAfterAsking) {
     }
 }
 
-// "修复图标" points the cascade's icon at the running program, whether the cascade is there or
-// not (then only the icon value is made), and says it is done.
 // Space in the list switches the entry off: its name is drawn in the grey of disabled text.
 // Space again switches it on; Delete from a button deletes after asking; Ctrl+Z brings the
 // tree back as it was.
@@ -848,6 +875,75 @@ TEST_F(EntriesE2E, KeysSwitchDeleteAndUndoAndTheGreyIsDrawn) {
     ExpectListShowsRegistry();
 }
 
+// The tooltip over the list tells, for the item under the mouse, its level, its command, its
+// icon and whether it is switched off, leaving out what the entry lacks, and names the keys.
+// The mouse is moved by input as a hand moves it, from item to item; the text is read back from
+// the tooltip that shows.
+TEST_F(EntriesE2E, TheTooltipTellsWhatTheEntryUnderTheMouseRuns) {
+    const std::string old = kShellSub + "\\旧 条目";
+    ASSERT_NO_FATAL_FAILURE(SetText(old, "Icon", "C:\\x.exe"));
+    ASSERT_NO_FATAL_FAILURE(SetText(old, "LegacyDisable", ""));
+    ASSERT_NO_FATAL_FAILURE(SetText(old + "\\command", "", "\"C:\\x.exe\" \"%V\""));
+    ASSERT_NO_FATAL_FAILURE(SetText(kShellSub + "\\Sample Tool\\command", "", "notepad.exe"));
+    ASSERT_NO_FATAL_FAILURE(SetText(kCascadeSub, "MUIVerb", texts::kCascadeText));
+    ASSERT_NO_FATAL_FAILURE(SetText(kCascadeSub, "Icon", "C:\\Ventrix\\Ventrix.exe"));
+    ASSERT_NO_FATAL_FAILURE(SetText(kCascadeShellSub + "\\Inner", "Icon", "y.ico"));
+    ASSERT_NO_FATAL_FAILURE(SetText(kCascadeShellSub + "\\Inner\\command", "", "y.exe"));
+
+    const std::string command = texts::kTipCommand;
+    const std::string icon = texts::kTipIcon;
+    struct Case {
+        std::string name;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"旧 条目",
+         {texts::kTipFirstLevel, command + "\"C:\\x.exe\" \"%V\"", icon + "C:\\x.exe",
+          texts::kTipDisabled, texts::kTipKeys}},
+        {"Sample Tool", {texts::kTipFirstLevel, command + "notepad.exe", texts::kTipKeys}},
+        {"Inner", {texts::kTipSecondLevel, command + "y.exe", icon + "y.ico", texts::kTipKeys}},
+        {"ShortCut", {texts::kTipFirstLevel, icon + "C:\\Ventrix\\Ventrix.exe", texts::kTipKeys}},
+        {"旧 条目",
+         {texts::kTipFirstLevel, command + "\"C:\\x.exe\" \"%V\"", icon + "C:\\x.exe",
+          texts::kTipDisabled, texts::kTipKeys}},
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expected;
+        for (const std::string& line : c.lines) {
+            expected += (expected.empty() ? "" : "\r\n") + line;
+        }
+        ASSERT_NO_FATAL_FAILURE(HoverItem(c.name));
+        HWND tip = nullptr;
+        std::string shown;
+        WaitUntil(
+            [&] {
+                tip = driver::FindTopLevel(program.Id(), kTooltipClass, nullptr);
+                shown = tip != nullptr ? ControlText(tip) : "<no tooltip>";
+                return shown == expected;
+            },
+            5000);
+        EXPECT_EQ(expected, shown);
+    }
+
+    // The window with the tooltip over the disabled entry, as the user sees both.
+    if (const char* path = std::getenv("VENTRIX_TOOLTIP_SCREENSHOT")) {
+        HWND tip = driver::FindTopLevel(program.Id(), kTooltipClass, nullptr);
+        ASSERT_NE(nullptr, tip);
+        RECT area;
+        RECT tipArea;
+        ::GetWindowRect(window, &area);
+        ::GetWindowRect(tip, &tipArea);
+        ::UnionRect(&area, &area, &tipArea);
+        driver::Picture picture = driver::CaptureScreen(area);
+        ASSERT_FALSE(picture.bits.empty());
+        EXPECT_TRUE(driver::SaveBitmap(picture, WindowsPath(path)));
+    }
+}
+
+// "修复图标" points the cascade's icon at the running program, whether the cascade is there or
+// not (then only the icon value is made), and says it is done.
 TEST_F(EntriesE2E, RepairPointsTheCascadeIconAtTheProgram) {
     struct Case {
         const char* label;

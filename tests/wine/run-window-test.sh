@@ -5,12 +5,21 @@
 set -euo pipefail
 bmp=$1
 shift
-png=${bmp%.bmp}.png
-rm -f "$bmp" "$png"
+# Further pictures, named by VENTRIX_..._SCREENSHOT variables of the environment, get a PNG
+# beside them too.
+pictures=("$bmp")
+for variable in $(compgen -v | grep '^VENTRIX_.*_SCREENSHOT$' || true); do
+  pictures+=("${!variable}")
+done
+for picture in "${pictures[@]}"; do
+  rm -f "$picture" "${picture%.bmp}.png"
+done
 status=0
 VENTRIX_SCREENSHOT=$bmp "$(dirname "$0")/../../scripts/wine.sh" run-x "$@" || status=$?
-if [ -f "$bmp" ] && command -v convert >/dev/null; then
-  convert "$bmp" "$png"
-  echo "screenshot: $png"
-fi
+for picture in "${pictures[@]}"; do
+  if [ -f "$picture" ] && command -v convert >/dev/null; then
+    convert "$picture" "${picture%.bmp}.png"
+    echo "screenshot: ${picture%.bmp}.png"
+  fi
+done
 exit "$status"

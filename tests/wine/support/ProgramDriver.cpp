@@ -553,6 +553,10 @@ std::string Differences(const Tree& expected, const Tree& actual) {
 Picture CaptureWindow(HWND window) {
     RECT place;
     ::GetWindowRect(window, &place);
+    return CaptureScreen(place);
+}
+
+Picture CaptureScreen(const RECT& place) {
     Picture picture;
     picture.width = place.right - place.left;
     picture.height = place.bottom - place.top;

@@ -272,6 +272,8 @@ struct Picture {
 
 // No bits when the screen could not be read.
 Picture CaptureWindow(HWND window);
+// The part `place` of the screen, whatever windows lie there (a tooltip over a window, say).
+Picture CaptureScreen(const RECT& place);
 
 // Writes the picture as a 24-bit BMP file.
 bool SaveBitmap(const Picture& picture, const std::string& path);
