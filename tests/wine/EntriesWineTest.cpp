@@ -284,41 +284,10 @@ class EntriesE2E : public ::testing::Test {
         return path;
     }
 
-    // Drops files on the main window. Wine passes a WM_DROPFILES posted from another process
-    // on as it is, without copying the drop into the receiver, so the DROPFILES block is
-    // written into the program's own memory and that address posted. Its names are in the
-    // program's ANSI code page (fWide FALSE), or in UTF-16 (`wide`, fWide TRUE) as Explorer
-    // hands them over. Wine's DragQueryFileA reads any readable block it is handed;
-    // DragFinish's GlobalFree refuses it (it is no global block), so the few bytes stay until
-    // the program ends.
+    // Drops files on the main window, their names in the program's ANSI code page or in UTF-16
+    // (`wide`) as Explorer hands them over.
     void Drop(const std::vector<std::string>& names, bool wide = false) {
-        std::vector<char> block(sizeof(DROPFILES));
-        auto append = [&](const void* bytes, std::size_t size) {
-            const char* first = static_cast<const char*>(bytes);
-            block.insert(block.end(), first, first + size);
-        };
-        const std::size_t zeroSize = wide ? sizeof(wchar_t) : 1;
-        for (const std::string& name : names) {
-            if (wide) {
-                std::wstring text = Wide(name);
-                append(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-            } else {
-                append(name.c_str(), name.size() + 1);
-            }
-        }
-        block.insert(block.end(), zeroSize, '\0');
-        DROPFILES header = {};
-        header.pFiles = sizeof header;
-        header.fWide = wide ? TRUE : FALSE;
-        std::memcpy(block.data(), &header, sizeof header);
-        void* remote = ::VirtualAllocEx(program.Handle(), nullptr, block.size(),
-                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        ASSERT_NE(nullptr, remote) << "error " << ::GetLastError();
-        SIZE_T written = 0;
-        ASSERT_TRUE(
-            ::WriteProcessMemory(program.Handle(), remote, block.data(), block.size(), &written));
-        ASSERT_EQ(block.size(), written);
-        ASSERT_TRUE(::PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0));
+        ASSERT_EQ("", driver::DropFiles(program, window, names, wide));
     }
 
     // Waits for the program's message box, reads it and presses `button` (IDOK, IDCANCEL) as
@@ -329,11 +298,8 @@ class EntriesE2E : public ::testing::Test {
             ADD_FAILURE() << "no message box came";
             return {nullptr, "<none>", "<none>"};
         }
-        HWND pressed = ::GetDlgItem(box.dialog, button);
-        EXPECT_NE(nullptr, pressed) << "no button " << button << " in \"" << box.text << "\"";
-        ::PostMessageA(pressed, BM_CLICK, 0, 0);
-        EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(box.dialog); }))
-            << "\"" << box.text << "\" stayed open";
+        EXPECT_TRUE(driver::Press(box, button))
+            << "no button " << button << " in \"" << box.text << "\", or the box stayed open";
         EXPECT_EQ(texts::kMessageCaption, box.caption) << box.text;
         return box;
     }
@@ -856,19 +822,13 @@ TEST_F(EntriesE2E, KeysSwitchDeleteAndUndoAndTheGreyIsDrawn) {
     EXPECT_EQ(texts::kDeletedPrefix + "旧 条目"s + texts::kDeletedSuffix, Answer(IDOK).text);
     EXPECT_FALSE(KeyExists(key));
 
-    // Ctrl held in the program's key state: this thread shares its input for the moment.
-    DWORD self = ::GetCurrentThreadId();
-    ASSERT_TRUE(::AttachThreadInput(self, program.ThreadId(), TRUE));
-    BYTE state[256] = {};
-    ::GetKeyboardState(state);
-    state[VK_CONTROL] = 0x80;
-    ::SetKeyboardState(state);
-    ::PostMessageA(list, WM_KEYDOWN, 'Z', 1);
-    // Ctrl stays held until the key has done its work: the box of the undo is up.
-    EXPECT_EQ(texts::kUndoDonePrefix + "旧 条目"s + texts::kUndoDoneSuffix, Answer(IDOK).text);
-    state[VK_CONTROL] = 0;
-    ::SetKeyboardState(state);
-    ::AttachThreadInput(self, program.ThreadId(), FALSE);
+    {
+        // Ctrl stays held until the key has done its work: the box of the undo is up.
+        driver::CtrlHeld ctrl(program);
+        ASSERT_TRUE(ctrl.Held());
+        ::PostMessageA(list, WM_KEYDOWN, 'Z', 1);
+        EXPECT_EQ(texts::kUndoDonePrefix + "旧 条目"s + texts::kUndoDoneSuffix, Answer(IDOK).text);
+    }
     driver::Tree after;
     ASSERT_TRUE(driver::ReadTree(key, &after, &problems)) << problems;
     EXPECT_EQ("", driver::Differences(before, after));

@@ -1,5 +1,7 @@
 #include "tests/wine/support/ProgramDriver.h"
 
+#include <shlobj.h>
+
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -294,6 +296,79 @@ HWND WaitForTopLevel(const Program& program, const char* className, const char* 
 bool AwaitMessageLoop(HWND window, DWORD timeoutMs, UINT flags) {
     DWORD_PTR ignored = 0;
     return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, flags, timeoutMs, &ignored) != 0;
+}
+
+std::string DropFiles(const Program& program, HWND window, const std::vector<std::string>& names,
+                      bool wide, void** block) {
+    std::vector<char> bytes(sizeof(DROPFILES));
+    auto append = [&](const void* data, std::size_t size) {
+        const char* first = static_cast<const char*>(data);
+        bytes.insert(bytes.end(), first, first + size);
+    };
+    const std::size_t zeroSize = wide ? sizeof(wchar_t) : 1;
+    for (const std::string& name : names) {
+        if (wide) {
+            std::wstring text = Wide(name);
+            append(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        } else {
+            append(name.c_str(), name.size() + 1);
+        }
+    }
+    bytes.insert(bytes.end(), zeroSize, '\0');
+    DROPFILES header = {};
+    header.pFiles = sizeof header;
+    header.fWide = wide ? TRUE : FALSE;
+    std::memcpy(bytes.data(), &header, sizeof header);
+    void* remote = ::VirtualAllocEx(program.Handle(), nullptr, bytes.size(),
+                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr) {
+        return "VirtualAllocEx: error " + std::to_string(::GetLastError());
+    }
+    SIZE_T written = 0;
+    if (!::WriteProcessMemory(program.Handle(), remote, bytes.data(), bytes.size(), &written) ||
+        written != bytes.size()) {
+        ::VirtualFreeEx(program.Handle(), remote, 0, MEM_RELEASE);
+        return "WriteProcessMemory: error " + std::to_string(::GetLastError());
+    }
+    if (!::PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0)) {
+        ::VirtualFreeEx(program.Handle(), remote, 0, MEM_RELEASE);
+        return "PostMessageA: error " + std::to_string(::GetLastError());
+    }
+    if (block != nullptr) {
+        *block = remote;
+    }
+    return {};
+}
+
+CtrlHeld::CtrlHeld(const Program& program)
+    : self_(::GetCurrentThreadId()),
+      other_(program.ThreadId()),
+      attached_(::AttachThreadInput(self_, other_, TRUE) != FALSE) {
+    if (attached_) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_CONTROL] = 0x80;
+        ::SetKeyboardState(state);
+    }
+}
+
+CtrlHeld::~CtrlHeld() {
+    if (attached_) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_CONTROL] = 0;
+        ::SetKeyboardState(state);
+        ::AttachThreadInput(self_, other_, FALSE);
+    }
+}
+
+bool Press(const Box& box, int button) {
+    HWND pressed = ::GetDlgItem(box.dialog, button);
+    if (pressed == nullptr) {
+        return false;
+    }
+    ::PostMessageA(pressed, BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !::IsWindow(box.dialog); });
 }
 
 void Click(HWND parent, int id) {

@@ -152,6 +152,34 @@ HWND WaitForTopLevel(const Program& program, const char* className, const char* 
 // message loop; false when none came within `timeoutMs`.
 bool AwaitMessageLoop(HWND window, DWORD timeoutMs = 5000, UINT flags = SMTO_ABORTIFHUNG);
 
+// Drops files on `window` of `program`, as WM_DROPFILES. Wine passes a WM_DROPFILES posted from
+// another process on as it is, without copying the drop into the receiver, so the DROPFILES
+// block is written into the program's own memory and that address posted. Its names are in
+// the program's ANSI code page (fWide FALSE), or in UTF-16 (`wide`, fWide TRUE) as Explorer
+// hands them over. Wine's DragQueryFileA reads any readable block it is handed; DragFinish's
+// GlobalFree refuses it (it is no global block), so the block stays until the program ends,
+// unless `block` takes its address for VirtualFreeEx once the drop has been handled. What
+// failed, or nothing.
+std::string DropFiles(const Program& program, HWND window, const std::vector<std::string>& names,
+                      bool wide = false, void** block = nullptr);
+
+// Holds Ctrl down in the key state of `program`'s thread while it lives: this thread shares
+// that thread's input for the moment, so that a key posted to the program reads Ctrl as held.
+class CtrlHeld {
+  public:
+    explicit CtrlHeld(const Program& program);
+    CtrlHeld(const CtrlHeld&) = delete;
+    CtrlHeld& operator=(const CtrlHeld&) = delete;
+    ~CtrlHeld();
+
+    bool Held() const { return attached_; }
+
+  private:
+    DWORD self_;
+    DWORD other_;
+    bool attached_;
+};
+
 // Clicks button `id` of `parent` as the mouse would. Posted: the click may open a message box
 // that does not return at once.
 void Click(HWND parent, int id);
@@ -174,6 +202,10 @@ struct Box {
 
 // The text of a message box, read as UTF-16 and given in UTF-8.
 std::string BoxText(HWND dialog);
+
+// Presses `button` (IDOK, IDCANCEL) of a message box as the mouse would and waits until the
+// box has gone; false when it has no such button or stayed open.
+bool Press(const Box& box, int button);
 
 // The program's message box once it shows, looked for every `pollMs`, read once its text is
 // in; an empty Box when none showed within `timeoutMs` or the program ended first.
