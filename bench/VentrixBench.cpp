@@ -67,6 +67,7 @@ struct Options {
     bool startOnly = false;
     bool refreshOnly = false;
     bool cliOnly = false;
+    bool undoOnly = false;
 };
 
 Options options;
@@ -123,6 +124,8 @@ Options ParseOptions(int argc, char** argv) {
             parsed.startOnly = true;
         } else if (name == "--refresh-only") {
             parsed.refreshOnly = true;
+        } else if (name == "--undo-only") {
+            parsed.undoOnly = true;
         } else {
             Fail("unknown argument %s", argv[i]);
         }
@@ -133,7 +136,7 @@ Options ParseOptions(int argc, char** argv) {
         Fail(
             "usage: ventrix_bench --ventrix EXE --bare EXE --bare-dlls EXE --bare-controls EXE "
             "[--cli EXE --bare-list EXE] [--exe32 EXE] [--cli32 EXE] "
-            "[--runs N >= 5] [--quick] [--start-only | --refresh-only | --cli-only]");
+            "[--runs N >= 5] [--quick] [--start-only | --refresh-only | --cli-only | --undo-only]");
     }
     return parsed;
 }
@@ -363,6 +366,19 @@ int ListCount(HWND list) {
 
 // ---- 2. Delete ----------------------------------------------------------------------------
 
+// The tree's entry selected in the refreshed list, as a click leaves it.
+void SelectTreeEntry(const std::string& treeEntry) {
+    RefreshMenuList();
+    HWND list = EntryListWindow();
+    LRESULT index = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(treeEntry.c_str()));
+    if (index < 0) {
+        Fail("the tree's entry is not listed");
+    }
+    ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PumpMessages();
+}
+
 void MeasureDelete() {
     const std::string treeEntry = bench::Ansi(kTreeEntry);
     const std::string entryPath = std::string(texts::kShellKeyPath) + "\\" + treeEntry;
@@ -378,15 +394,7 @@ void MeasureDelete() {
             bench::BuildTree(treeEntry, kTreeFanOut);
             double elapsed = 0;
             if (variant == 0) {
-                RefreshMenuList();
-                HWND list = EntryListWindow();
-                LRESULT index = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                               reinterpret_cast<LPARAM>(treeEntry.c_str()));
-                if (index < 0) {
-                    Fail("the tree's entry is not listed");
-                }
-                ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-                PumpMessages();
+                SelectTreeEntry(treeEntry);
                 ForgetBoxes();
                 elapsed = bench::TimeMs([] { DeleteMenuEntry(); });
                 if (boxTexts.size() != 2 ||
@@ -449,6 +457,47 @@ void MeasureDelete() {
     table.Add("  RefreshMenuList at this size", refreshAfter, nullptr, Unit::Milliseconds);
 }
 
+// Ctrl+Z's undo of the deletion of an entry of 100 x 100 keys, against that deletion by the
+// window: both with their boxes answered, both followed by the refresh they make.
+void MeasureUndo() {
+    const std::string treeEntry = bench::Ansi(kTreeEntry);
+    Samples deletion;
+    Samples undo;
+    for (int run = 0; run < options.runs; ++run) {
+        bench::BuildTree(treeEntry, kTreeFanOut);
+        SelectTreeEntry(treeEntry);
+        ForgetBoxes();
+        deletion.Add(bench::TimeMs([] { DeleteMenuEntry(); }));
+        if (boxTexts.size() != 2 || bench::ShellEntryExists(treeEntry)) {
+            Fail("DeleteMenuEntry showed %zu boxes and left the entry %s", boxTexts.size(),
+                 bench::ShellEntryExists(treeEntry) ? "there" : "gone");
+        }
+        PumpMessages();
+        ForgetBoxes();
+        undo.Add(bench::TimeMs([] { UndoDeletion(); }));
+        if (boxTexts.size() != 1 || boxTexts[0].find(texts::kUndoDoneSuffix) == std::string::npos ||
+            !bench::ShellEntryExists(treeEntry)) {
+            Fail("UndoDeletion showed \"%s\" and the entry is %s",
+                 boxTexts.empty() ? "" : boxTexts[0].c_str(),
+                 bench::ShellEntryExists(treeEntry) ? "there" : "missing");
+        }
+        PumpMessages();
+        if (::RegDeleteTreeA(HKEY_LOCAL_MACHINE,
+                             (std::string(bench::kShellSub) + "\\" + treeEntry).c_str()) !=
+            ERROR_SUCCESS) {
+            Fail("the restored tree does not delete");
+        }
+        Progress("undo: run %d: DeleteMenuEntry %.0f ms, UndoDeletion %.0f ms", run + 1,
+                 deletion.Median(), undo.Median());
+    }
+    table.AddSection("undo: one entry holding " + Thousands(kTreeFanOut * kTreeFanOut) + " keys (" +
+                     Thousands(kTreeFanOut) + " x " + Thousands(kTreeFanOut) + " below it)");
+    table.Add("UndoDeletion (Ctrl+Z, its box answered)", undo, &deletion, Unit::Milliseconds,
+              bench::AtMostTimesFloor(1.5));
+    table.Add("  floor: DeleteMenuEntry of the same tree (both boxes answered)", deletion, nullptr,
+              Unit::Milliseconds);
+}
+
 // ---- 1. Refresh ---------------------------------------------------------------------------
 
 // A plain list box of the entry list's size, shown, with the program's font.
@@ -492,6 +541,10 @@ void FillBareList(HWND list) {
 struct RefreshFigures {
     Samples refresh;
     Samples floor;
+    // The same, each followed by the painting of its list: the entry list's owner-drawn items
+    // against the bare list box's own.
+    Samples paintedRefresh;
+    Samples paintedFloor;
 };
 
 RefreshFigures MeasureRefresh(int firstLevel, HWND bareList) {
@@ -509,12 +562,27 @@ RefreshFigures MeasureRefresh(int firstLevel, HWND bareList) {
     }
     RefreshFigures figures;
     for (int run = 0; run < options.runs; ++run) {
-        for (int turn = 0; turn < 2; ++turn) {
+        for (int turn = 0; turn < 4; ++turn) {
             PumpMessages();
-            if ((run + turn) % 2 == 0) {
-                figures.refresh.Add(bench::TimeMs([] { RefreshMenuList(); }));
-            } else {
-                figures.floor.Add(bench::TimeMs([&] { FillBareList(bareList); }));
+            switch ((run + turn) % 4) {
+                case 0:
+                    figures.refresh.Add(bench::TimeMs([] { RefreshMenuList(); }));
+                    break;
+                case 1:
+                    figures.floor.Add(bench::TimeMs([&] { FillBareList(bareList); }));
+                    break;
+                case 2:
+                    figures.paintedRefresh.Add(bench::TimeMs([] {
+                        RefreshMenuList();
+                        ::UpdateWindow(EntryListWindow());
+                    }));
+                    break;
+                default:
+                    figures.paintedFloor.Add(bench::TimeMs([&] {
+                        FillBareList(bareList);
+                        ::UpdateWindow(bareList);
+                    }));
+                    break;
             }
         }
         Progress("refresh %s: run %d: RefreshMenuList %.0f ms, floor %.0f ms",
@@ -579,6 +647,15 @@ RefreshParts MeasureRefreshParts(HWND bareList) {
     FillBareList(bareList);
     PumpMessages();
     return parts;
+}
+
+void AddPaintedRefresh(int firstLevel, const RefreshFigures& figures) {
+    table.Add(
+        "refresh, " + Thousands(firstLevel) + " first-level entries, owner-drawn items painted",
+        figures.paintedRefresh, &figures.paintedFloor, Unit::Milliseconds,
+        bench::AtMostTimesFloor(1.25));
+    table.Add("  floor: the same + the plain list box painted", figures.paintedFloor, nullptr,
+              Unit::Milliseconds);
 }
 
 void AddRefreshParts(const RefreshParts& parts) {
@@ -787,6 +864,15 @@ int main(int argc, char** argv) {
                   &atMiddle.floor, Unit::Milliseconds, bench::AtMostTimesFloor(1.25));
         table.Add("  floor: RegEnumKeyA loops + bare list box fill", atMiddle.floor, nullptr,
                   Unit::Milliseconds);
+        AddPaintedRefresh(middle, atMiddle);
+        table.Print(stdout);
+        std::fflush(stdout);
+        ::UnhookWindowsHookEx(boxHook);
+        ::ExitProcess(0);
+    }
+    if (options.undoOnly) {
+        StartProgramHere();
+        MeasureUndo();
         table.Print(stdout);
         std::fflush(stdout);
         ::UnhookWindowsHookEx(boxHook);
@@ -817,6 +903,7 @@ int main(int argc, char** argv) {
     Progress("delete: the main window in this process, %d entries", kStartEntries);
     StartProgramHere();
     MeasureDelete();
+    MeasureUndo();
 
     bench::SeedSecondLevel(kSecondLevelEntries);
     HWND bareList = CreateBareList();
@@ -830,6 +917,7 @@ int main(int argc, char** argv) {
               &atMiddle.floor, Unit::Milliseconds, bench::AtMostTimesFloor(1.25));
     table.Add("  floor: RegEnumKeyA loops + bare list box fill", atMiddle.floor, nullptr,
               Unit::Milliseconds);
+    AddPaintedRefresh(middle, atMiddle);
     Progress("refresh: its parts at %s entries", Thousands(middle).c_str());
     RefreshParts partsAtMiddle = MeasureRefreshParts(bareList);
     AddRefreshParts(partsAtMiddle);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks of Ventrix and prints one table of medians against floors:
 #
-#   bash scripts/bench.sh [--runs N] [--quick] [--start-only | --refresh-only | --cli-only]
+#   bash scripts/bench.sh [--runs N] [--quick] [--start-only | --refresh-only | --cli-only |
+#                          --undo-only]
 #                         [--cpu N|all]           the Windows benchmark under Wine
 #   bash scripts/bench.sh --host                  the host benchmark of RegistryAccess over
 #                                                 the in-memory stand-in (Google Benchmark)
@@ -14,7 +15,8 @@
 # --quick lists at most 5,000 entries instead of 50,000, for trying the benchmark out;
 # --start-only measures the process starts alone, --refresh-only the refresh of 10,000 entries
 # alone, --cli-only `VentrixCmd list` over 10,000 entries (from start to exit, against a bare
-# console program that lists the same key) and the exe sizes alone. The refresh is measured again by ventrix_bench_cp936.exe, whose manifest has no code
+# console program that lists the same key) and the exe sizes alone, --undo-only Ctrl+Z's undo of
+# an entry of 10,000 keys against the window's deletion of it. The refresh is measured again by ventrix_bench_cp936.exe, whose manifest has no code
 # page: in code page 936, as a Windows before version 1903 runs the program.
 #
 # The Wine session (Xvfb, the Wine server, every Wine process) runs on one CPU, CPU 0 unless
@@ -34,16 +36,18 @@ host=0
 cpu=0
 refresh_only=0
 cli_only=0
+undo_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --quick) quick=(--quick); shift ;;
     --start-only) quick+=(--start-only); shift ;;
     --refresh-only) refresh_only=1; shift ;;
+    --undo-only) undo_only=1; shift ;;
     --cli-only) cli_only=1; shift ;;
     --host) host=1; shift ;;
     --cpu) cpu=$2; shift 2 ;;
-    *) echo "usage: bench.sh [--runs N] [--quick] [--start-only | --refresh-only | --cli-only] [--cpu N|all] | --host" >&2; exit 2 ;;
+    *) echo "usage: bench.sh [--runs N] [--quick] [--start-only | --refresh-only | --cli-only | --undo-only] [--cpu N|all] | --host" >&2; exit 2 ;;
   esac
 done
 begun=$(date +%s)
@@ -98,7 +102,15 @@ programs=(--ventrix "$exe64" --bare "$root/build/win64/bench/BareWindow.exe"
           --bare-controls "$root/build/win64/bench/BareWindowControls.exe" --exe32 "$exe32"
           --cli "$cli64" --bare-list "$root/build/win64/bench/BareList.exe" --cli32 "$cli32"
           --runs "$runs")
-if [ "$cli_only" = 1 ]; then
+if [ "$undo_only" = 1 ]; then
+  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
+    "${programs[@]}" --undo-only
+  echo
+  echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
+    "$(/usr/lib/wine/wine64 --version); the Wine session on CPU $cpu"
+  echo "bench.sh: $(( $(date +%s) - begun )) s in all"
+  exit 0
+elif [ "$cli_only" = 1 ]; then
   "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
     "${programs[@]}" "${quick[@]}" --cli-only
   echo
