@@ -15,6 +15,7 @@
 #include "platform/win32/Dispatch.h"
 #include "platform/win32/FormData.h"
 #include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Wide.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ struct FormData {
     HWND tip = nullptr;           // the tooltip over a list box, which the window owns
     int tipItem = -1;             // the list item the tooltip last spoke of
     std::string tipText;          // its text, kept while the tooltip shows it
-    std::wstring tipWideText;
+    win32::WideText tipWideText;  // the same in UTF-16, for a tooltip that asks in that form
 };
 
 FormData* DataOf(HWND form) {
@@ -142,10 +143,9 @@ void AnswerTip(HWND form, FormData& data, NMHDR* header) {
         reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = &data.tipText[0];
         return;
     }
-    int length = ::MultiByteToWideChar(CP_ACP, 0, data.tipText.c_str(), -1, nullptr, 0);
-    data.tipWideText.assign(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, data.tipText.c_str(), -1, &data.tipWideText[0], length);
-    reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = &data.tipWideText[0];
+    data.tipWideText = win32::ToWide(data.tipText, CP_ACP);
+    data.tipWideText.push_back(L'\0');
+    reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = data.tipWideText.data();
 }
 
 // An owner-drawn list box measures its items by the font it was made with, not by the one it
