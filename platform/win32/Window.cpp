@@ -105,10 +105,29 @@ void FollowMouse(HWND list) {
     }
 }
 
+// Hands a mouse message over the list to its tooltip, which shows and hides itself by them. The
+// tooltip is not left to subclass the list itself: its subclassing keeps its data in window
+// properties, each a round trip to the server under Wine, and a list box gets two messages for
+// every item it is filled with.
+void RelayToTip(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    if ((message < WM_MOUSEFIRST || message > WM_MOUSELAST) && message != WM_MOUSELEAVE) {
+        return;
+    }
+    FormData* data = DataOf(::GetParent(list));
+    if (data == nullptr || data->tip == nullptr) {
+        return;
+    }
+    MSG relayed = {list, message, wParam, lParam, ::GetMessageTime(), {}};
+    DWORD position = ::GetMessagePos();
+    relayed.pt = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ::SendMessageA(data->tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
 LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MOUSEMOVE) {
         FollowMouse(list);
     }
+    RelayToTip(list, message, wParam, lParam);
     LRESULT result = ::CallWindowProcA(listBoxClassProc, list, message, wParam, lParam);
     if (message == WM_RBUTTONUP) {
         ::SendMessageA(::GetParent(list), WM_COMMAND,
@@ -446,7 +465,7 @@ bool AttachListTip(WindowHandle form, int listId) {
     }
     TTTOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.uFlags = TTF_IDISHWND;  // the list's mouse messages are relayed by ListBoxProc
     tool.hwnd = ToHwnd(form);
     tool.uId = reinterpret_cast<UINT_PTR>(list);
     tool.lpszText = LPSTR_TEXTCALLBACKA;
