@@ -102,33 +102,32 @@ programs=(--ventrix "$exe64" --bare "$root/build/win64/bench/BareWindow.exe"
           --bare-controls "$root/build/win64/bench/BareWindowControls.exe" --exe32 "$exe32"
           --cli "$cli64" --bare-list "$root/build/win64/bench/BareList.exe" --cli32 "$cli32"
           --runs "$runs")
+# Runs the benchmark exe (ventrix_bench, or the one named) in the Wine session with `programs`
+# and the options given.
+bench() {
+  local exe=ventrix_bench
+  if [ "$1" = cp936 ]; then
+    exe=ventrix_bench_cp936
+    shift
+  fi
+  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/$exe.exe" \
+    "${programs[@]}" "$@"
+}
+
 if [ "$undo_only" = 1 ]; then
-  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
-    "${programs[@]}" --undo-only
-  echo
-  echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
-    "$(/usr/lib/wine/wine64 --version); the Wine session on CPU $cpu"
-  echo "bench.sh: $(( $(date +%s) - begun )) s in all"
-  exit 0
+  bench --undo-only
 elif [ "$cli_only" = 1 ]; then
-  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
-    "${programs[@]}" "${quick[@]}" --cli-only
-  echo
-  echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
-    "$(/usr/lib/wine/wine64 --version); the Wine session on CPU $cpu"
-  echo "bench.sh: $(( $(date +%s) - begun )) s in all"
-  exit 0
-elif [ "$refresh_only" = 0 ]; then
-  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
-    "${programs[@]}" "${quick[@]}"
+  bench "${quick[@]}" --cli-only
 else
-  "${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench.exe" \
-    "${programs[@]}" --refresh-only
+  if [ "$refresh_only" = 0 ]; then
+    bench "${quick[@]}"
+  else
+    bench --refresh-only
+  fi
+  # The refresh again as a Windows without the manifest's code page runs it: in code page 936.
+  echo
+  bench cp936 --refresh-only
 fi
-# The refresh again as a Windows without the manifest's code page runs it: in code page 936.
-echo
-"${pin[@]}" scripts/wine.sh run-x "$prefix" "$root/build/win64/bench/ventrix_bench_cp936.exe" \
-  "${programs[@]}" --refresh-only
 
 echo
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \

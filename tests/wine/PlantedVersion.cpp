@@ -65,15 +65,15 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR, LPDWORD) {
+extern "C" __attribute__((dllexport)) DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR, LPDWORD) {
     return 0;
 }
-extern "C" __declspec(dllexport) BOOL WINAPI GetFileVersionInfoA(LPCSTR, DWORD, DWORD, LPVOID) {
+extern "C" __attribute__((dllexport)) BOOL WINAPI GetFileVersionInfoA(LPCSTR, DWORD, DWORD, LPVOID) {
     return FALSE;
 }
-extern "C" __declspec(dllexport) BOOL WINAPI VerQueryValueA(LPCVOID, LPCSTR, LPVOID*, PUINT) {
+extern "C" __attribute__((dllexport)) BOOL WINAPI VerQueryValueA(LPCVOID, LPCSTR, LPVOID*, PUINT) {
     return FALSE;
 }
-extern "C" __declspec(dllexport) DWORD WINAPI VerLanguageNameA(DWORD, LPSTR, DWORD) {
+extern "C" __attribute__((dllexport)) DWORD WINAPI VerLanguageNameA(DWORD, LPSTR, DWORD) {
     return 0;
 }

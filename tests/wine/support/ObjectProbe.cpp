@@ -6,7 +6,7 @@
 // number that GetObjectType knows. Wine takes a handle number without its generation as the
 // live object of that slot, so each live object counts once. Run as a thread's start: the
 // count is the thread's exit code.
-extern "C" __declspec(dllexport) DWORD WINAPI CountGdiObjects(void*) {
+extern "C" __attribute__((dllexport)) DWORD WINAPI CountGdiObjects(void*) {
     DWORD count = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
     if (count != 0) {
         return count;
