@@ -50,12 +50,21 @@ prepare_display() {
 
 case "$command" in
   new-prefix)
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    (unset DISPLAY; "$WINE64" wineboot -i >/dev/null 2>&1 || true)
-    wineserver -k || true
-    wineserver -w || true
-    test -f "$WINEPREFIX/system.reg"
+    # A prefix is whole once its system folder holds kernel32.dll; a wineboot that stopped
+    # short of that (seen once, in a run beside other Wine sessions) is tried again afresh.
+    for attempt in 1 2; do
+      rm -rf "$WINEPREFIX"
+      mkdir -p "$(dirname "$WINEPREFIX")"
+      (unset DISPLAY; "$WINE64" wineboot -i >/dev/null 2>&1 || true)
+      wineserver -k || true
+      wineserver -w || true
+      if [ -f "$WINEPREFIX/system.reg" ] &&
+         [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+        exit 0
+      fi
+      echo "wine.sh: the new prefix is not whole (attempt $attempt)" >&2
+    done
+    exit 1
     ;;
   run)
     unset DISPLAY
