@@ -75,39 +75,6 @@ bool IsUtf8(const std::string& bytes) {
                                                   static_cast<int>(bytes.size()), nullptr, 0) > 0;
 }
 
-// Owner of one COM interface pointer.
-template <typename Interface>
-class Com {
-  public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (pointer_ != nullptr) {
-            pointer_->Release();
-        }
-    }
-    Interface* operator->() const { return pointer_; }
-    void** Receive() { return reinterpret_cast<void**>(&pointer_); }
-
-  private:
-    Interface* pointer_ = nullptr;
-};
-
-// Writes a shell link at `linkPath` to `target` through the shell link object.
-HRESULT WriteShortcut(const std::string& linkPath, const std::string& target) {
-    Com<IShellLinkW> link;
-    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID_IShellLinkW, link.Receive());
-    if (FAILED(result)) {
-        return result;
-    }
-    link->SetPath(driver::Wide(target).c_str());
-    Com<IPersistFile> file;
-    result = link->QueryInterface(IID_IPersistFile, file.Receive());
-    return FAILED(result) ? result : file->Save(driver::Wide(linkPath).c_str(), TRUE);
-}
-
 bool WriteBytes(const std::string& path, const std::string& bytes) {
     driver::Handle file(::CreateFileW(driver::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, 0, nullptr));
@@ -275,7 +242,7 @@ class CommandLineE2E : public ::testing::Test {
     std::string MakeShortcut(const std::string& name, const std::string& target) {
         std::string path = InRunFolder(name);
         made.push_back(path);
-        EXPECT_EQ(S_OK, WriteShortcut(path, target)) << path;
+        EXPECT_EQ(S_OK, driver::WriteShortcut(path, target)) << path;
         return path;
     }
 

@@ -171,46 +171,24 @@ std::string ControlText(HWND control) {
 
 // --- Shell links ---
 
-// Writes a shell link at `linkPath` to `target`, with arguments.
-HRESULT WriteShortcut(const std::string& linkPath, const std::string& target) {
-    IShellLinkA* link = nullptr;
-    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID_IShellLinkA, reinterpret_cast<void**>(&link));
-    if (FAILED(result)) {
-        return result;
-    }
-    link->SetPath(target.c_str());
-    link->SetArguments("--tray \"C:\\a b\"");
-    link->SetDescription("test shortcut");
-    IPersistFile* file = nullptr;
-    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
-    if (SUCCEEDED(result)) {
-        result = file->Save(Wide(linkPath).c_str(), TRUE);
-        file->Release();
-    }
-    link->Release();
-    return result;
-}
+// Arguments the test shortcuts carry: the program takes the target alone.
+constexpr char kShortcutArguments[] = "--tray \"C:\\a b\"";
 
 // The target a shell link gives back when loaded, as the program loads it.
 std::string ReadShortcutTarget(const std::string& linkPath) {
-    IShellLinkA* link = nullptr;
+    driver::Com<IShellLinkA> link;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                  reinterpret_cast<void**>(&link)))) {
+                                  link.Receive()))) {
         return "<no link object>";
     }
-    std::string target = "<not loaded>";
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        char path[MAX_PATH] = {};
-        if (SUCCEEDED(file->Load(Wide(linkPath).c_str(), STGM_READ)) &&
-            SUCCEEDED(link->GetPath(path, sizeof path, nullptr, SLGP_UNCPRIORITY))) {
-            target = path;
-        }
-        file->Release();
+    driver::Com<IPersistFile> file;
+    char path[MAX_PATH] = {};
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())) ||
+        FAILED(file->Load(Wide(linkPath).c_str(), STGM_READ)) ||
+        FAILED(link->GetPath(path, sizeof path, nullptr, SLGP_UNCPRIORITY))) {
+        return "<not loaded>";
     }
-    link->Release();
-    return target;
+    return path;
 }
 
 // Each case starts the program over a registry without any of its entries or the cascade;
@@ -411,8 +389,8 @@ TEST_F(EntriesE2E, DroppedShortcutsAreResolvedThroughTheShellLink) {
     std::fclose(file);
     const std::string documentLink = TemporaryFile("说明.lnk");
     const std::string toolLink = TemporaryFile("我的 工具.LNK");
-    ASSERT_EQ(S_OK, WriteShortcut(documentLink, document));
-    ASSERT_EQ(S_OK, WriteShortcut(toolLink, tool));
+    ASSERT_EQ(S_OK, driver::WriteShortcut(documentLink, document, kShortcutArguments));
+    ASSERT_EQ(S_OK, driver::WriteShortcut(toolLink, tool, kShortcutArguments));
     ASSERT_EQ(tool, ReadShortcutTarget(toolLink)) << "the link as the platform reads it";
     ::CoUninitialize();
 

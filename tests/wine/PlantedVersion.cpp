@@ -68,7 +68,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 extern "C" __attribute__((dllexport)) DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR, LPDWORD) {
     return 0;
 }
-extern "C" __attribute__((dllexport)) BOOL WINAPI GetFileVersionInfoA(LPCSTR, DWORD, DWORD, LPVOID) {
+extern "C" __attribute__((dllexport)) BOOL WINAPI GetFileVersionInfoA(LPCSTR, DWORD, DWORD,
+                                                                      LPVOID) {
     return FALSE;
 }
 extern "C" __attribute__((dllexport)) BOOL WINAPI VerQueryValueA(LPCVOID, LPCSTR, LPVOID*, PUINT) {

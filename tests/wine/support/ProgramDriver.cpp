@@ -685,4 +685,21 @@ bool SaveBitmap(const Picture& picture, const std::string& path) {
     return std::fclose(file) == 0 && written;
 }
 
+HRESULT WriteShortcut(const std::string& linkPath, const std::string& target,
+                      const std::string& arguments) {
+    Com<IShellLinkW> link;
+    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IShellLinkW, link.Receive());
+    if (FAILED(result)) {
+        return result;
+    }
+    link->SetPath(Wide(target).c_str());
+    if (!arguments.empty()) {
+        link->SetArguments(Wide(arguments).c_str());
+    }
+    Com<IPersistFile> file;
+    result = link->QueryInterface(IID_IPersistFile, file.Receive());
+    return FAILED(result) ? result : file->Save(Wide(linkPath).c_str(), TRUE);
+}
+
 }  // namespace driver

@@ -287,6 +287,32 @@ std::string EmptyKey(const std::string& sub);
 // What differs between two subtrees, one line each; empty when they are equal.
 std::string Differences(const Tree& expected, const Tree& actual);
 
+// --- Shell links ---
+
+// Owner of one COM interface pointer.
+template <typename Interface>
+class Com {
+  public:
+    Com() = default;
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    ~Com() {
+        if (pointer_ != nullptr) {
+            pointer_->Release();
+        }
+    }
+    Interface* operator->() const { return pointer_; }
+    void** Receive() { return reinterpret_cast<void**>(&pointer_); }
+
+  private:
+    Interface* pointer_ = nullptr;
+};
+
+// Writes a shell link at `linkPath` to `target` (with `arguments`, when given) through the
+// shell link object. COM must be initialised on the thread.
+HRESULT WriteShortcut(const std::string& linkPath, const std::string& target,
+                      const std::string& arguments = std::string());
+
 // --- The picture of a window ---
 
 // The window as on the screen, as rows of 24-bit pixels from the bottom up (the BMP order).
