@@ -113,6 +113,18 @@ std::optional<std::string> HoverItem(WindowHandle form, int controlId, int index
 std::vector<std::pair<MessageId, std::uint32_t>> MessageFilterCalls();
 void SetMessageFilterAvailable(bool available);
 
+// ---- Which process it is
+
+// A 64-bit process on 64-bit Windows (the start), or a 32-bit process on 64-bit Windows
+// (WOW64). The latter sees what Windows shows a 32-bit process: the registry's 32-bit view,
+// where keys the platform redirects lie below WOW6432Node unless KEY_WOW64_64KEY asks for the
+// 64-bit view; System32 redirected to SysWOW64 (Sysnative reaching the real one); and the
+// program-folder variables of a 32-bit process (%ProgramFiles% is "C:\Program Files (x86)",
+// %ProgramW6432% "C:\Program Files"). ResetPlatform leaves it as it is.
+enum class ProcessKind { Native64, Wow64 };
+void SetProcessKind(ProcessKind kind);
+ProcessKind CurrentProcessKind();
+
 // ---- The process
 
 // The process's ANSI code page, as the manifest and the system decide it: 936 (the start) or

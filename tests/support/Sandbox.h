@@ -35,6 +35,11 @@ bool OnHostStandIn();
 // host stand-in); elsewhere tells whether it is that already.
 bool UseProcessCodePage(std::uint32_t codePage);
 
+// Makes the process a 32-bit one on 64-bit Windows (WOW64) where the platform lets a test
+// choose (the host stand-in); elsewhere tells whether it is one already. The environment
+// variable VENTRIX_TEST_WOW64=1 asks every case of a test program to run so.
+bool UseWow64Process(bool wow64);
+
 // Direct registry access through the platform calls, for setting up and checking a case
 // without the code under test. Key paths are key path texts.
 void CreateKey(const std::string& keyPath);

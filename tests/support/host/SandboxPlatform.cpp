@@ -23,4 +23,10 @@ bool UseProcessCodePage(std::uint32_t codePage) {
     return platform::GetACP() == codePage;
 }
 
+bool UseWow64Process(bool wow64) {
+    platform::host::SetProcessKind(wow64 ? platform::host::ProcessKind::Wow64
+                                         : platform::host::ProcessKind::Native64);
+    return true;
+}
+
 }  // namespace sandbox

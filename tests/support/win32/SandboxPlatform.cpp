@@ -22,4 +22,9 @@ bool UseProcessCodePage(std::uint32_t codePage) {
     return ::GetACP() == codePage;
 }
 
+bool UseWow64Process(bool wow64) {
+    BOOL underWow64 = FALSE;
+    return ::IsWow64Process(::GetCurrentProcess(), &underWow64) && (underWow64 != FALSE) == wow64;
+}
+
 }  // namespace sandbox
