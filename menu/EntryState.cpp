@@ -1,6 +1,7 @@
 #include "menu/EntryState.h"
 
 #include "common/Texts.h"
+#include "registry/ExplorerView.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ OwnedKey OpenEntry(const RegistryAccess& registry, Level level, const std::strin
     if (!shell) {
         return entry;
     }
-    status = platform::RegOpenKeyExA(shell.Get(), name.c_str(), access, entry.Receive());
+    status = platform::RegOpenKeyExA(shell.Get(), name.c_str(), access | view::kExplorer,
+                                     entry.Receive());
     if (status != platform::kErrorSuccess) {
         entry.Release();
     }

@@ -5,6 +5,7 @@
 #include "common/Texts.h"
 #include "platform/CodePage.h"
 #include "platform/Shell.h"
+#include "registry/ExplorerView.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TreeRead ReadKey(platform::KeyHandle key, KeyTree& tree, Reading& reading) {
             return TreeRead::Changed;
         }
         OwnedKey child;
-        if (platform::RegOpenKeyExA(key, name, platform::kKeyRead, child.Receive()) !=
+        if (platform::RegOpenKeyExA(key, name, view::kRead, child.Receive()) !=
             platform::kErrorSuccess) {
             child.Release();
             return TreeRead::Failed;
@@ -86,8 +87,9 @@ TreeRead ReadKey(platform::KeyHandle key, KeyTree& tree, Reading& reading) {
 
 platform::Status WriteKey(platform::KeyHandle parent, const KeyTree& tree) {
     OwnedKey key;
-    platform::Status status = platform::RegCreateKeyExA(
-        parent, tree.name.c_str(), platform::kKeyAllAccess, key.Receive(), nullptr);
+    platform::Status status = platform::RegCreateKeyExA(parent, tree.name.c_str(),
+                                                        platform::kKeyAllAccess | view::kExplorer,
+                                                        key.Receive(), nullptr);
     if (status != platform::kErrorSuccess) {
         key.Release();
         return status;
@@ -225,7 +227,7 @@ TreeRead ReadEntryTree(const RegistryAccess& registry, Level level, const std::s
     OwnedKey shell = registry.OpenKey(ShellKeyPath(level));
     OwnedKey entry;
     if (!shell || name.empty() ||
-        platform::RegOpenKeyExA(shell.Get(), name.c_str(), platform::kKeyRead, entry.Receive()) !=
+        platform::RegOpenKeyExA(shell.Get(), name.c_str(), view::kRead, entry.Receive()) !=
             platform::kErrorSuccess) {
         entry.Release();
         return TreeRead::Failed;
@@ -241,8 +243,8 @@ Outcome RestoreEntryTree(const RegistryAccess& registry, Level level, const KeyT
         return Outcome::FromStatus(status);
     }
     OwnedKey existing;
-    if (platform::RegOpenKeyExA(shell.Get(), tree.name.c_str(), platform::kKeyRead,
-                                existing.Receive()) == platform::kErrorSuccess) {
+    if (platform::RegOpenKeyExA(shell.Get(), tree.name.c_str(), view::kRead, existing.Receive()) ==
+        platform::kErrorSuccess) {
         return Outcome::Of(outcome::Kind::Exists);
     }
     existing.Release();

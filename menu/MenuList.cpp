@@ -4,6 +4,7 @@
 
 #include "common/Text.h"
 #include "common/Texts.h"
+#include "registry/ExplorerView.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::optional<std::string> QueryText(platform::KeyHandle key, const char* valueN
 // A subkey of an open key, opened for reading; empty when it does not open.
 OwnedKey OpenSubkey(platform::KeyHandle parent, const std::string& name) {
     OwnedKey key;
-    if (parent == nullptr || platform::RegOpenKeyExA(parent, name.c_str(), platform::kKeyRead,
+    if (parent == nullptr || platform::RegOpenKeyExA(parent, name.c_str(), view::kRead,
                                                      key.Receive()) != platform::kErrorSuccess) {
         key.Release();
     }

@@ -44,6 +44,12 @@ constexpr std::uint32_t kKeyRead = 0x20019;
 constexpr std::uint32_t kKeyWrite = 0x20006;
 constexpr std::uint32_t kKeyAllAccess = 0xF003F;
 constexpr std::uint32_t kMaximumAllowed = 0x02000000;
+// The registry view a key is opened, created or deleted in. On 64-bit Windows a 32-bit process
+// is shown the 32-bit view by default, where the keys the platform redirects (most of
+// HKLM\SOFTWARE, and Classes\CLSID among the classes) lie below WOW6432Node; a 64-bit process
+// the 64-bit view. On 32-bit Windows both flags change nothing; with both, a call fails with 87.
+constexpr std::uint32_t kKeyWow6464Key = 0x0100;
+constexpr std::uint32_t kKeyWow6432Key = 0x0200;
 
 // RegCreateKeyExA dispositions.
 constexpr std::uint32_t kCreatedNewKey = 1;
@@ -84,7 +90,11 @@ Status RegQueryValueExA(KeyHandle key, const char* name, std::uint32_t* type, un
 // readable.
 Status RegSetValueExA(KeyHandle key, const char* name, std::uint32_t type,
                       const unsigned char* data, std::uint32_t dataSize);
+// Deletes in the process's own view; RegDeleteKeyExA in the view `access` names (0: the
+// process's own). Where the platform has no RegDeleteKeyExA (32-bit Windows XP, which has one
+// view only), it deletes as RegDeleteKeyA.
 Status RegDeleteKeyA(KeyHandle key, const char* subKey);
+Status RegDeleteKeyExA(KeyHandle key, const char* subKey, std::uint32_t access);
 Status RegDeleteValueA(KeyHandle key, const char* name);
 Status RegFlushKey(KeyHandle key);
 Status RegCloseKey(KeyHandle key);

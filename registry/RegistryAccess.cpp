@@ -3,6 +3,7 @@
 #include "common/Text.h"
 #include "common/Texts.h"
 #include "platform/Messages.h"
+#include "registry/ExplorerView.h"
 #include "registry/Paths.h"
 
 namespace {
@@ -12,9 +13,6 @@ namespace {
 constexpr std::uint32_t kMaxValueNameChars = 16383;
 constexpr std::uint32_t kValueNameBufferBytes =
     platform::kMostBytesPerChar * kMaxValueNameChars + 1;
-
-// Access asked for by the root-code write: KEY_READ | KEY_WRITE.
-constexpr std::uint32_t kReadWrite = platform::kKeyRead | platform::kKeyWrite;
 
 std::string BytesToText(const Bytes& data) {
     std::string text(data.begin(), data.end());
@@ -57,7 +55,7 @@ void ListSubkeys(platform::KeyHandle key, std::vector<std::string>& names) {
 platform::Status DeleteSubtree(platform::KeyHandle parent, const std::string& name) {
     {
         OwnedKey key;
-        if (platform::RegOpenKeyExA(parent, name.c_str(), platform::kKeyRead, key.Receive()) ==
+        if (platform::RegOpenKeyExA(parent, name.c_str(), view::kRead, key.Receive()) ==
             platform::kErrorSuccess) {
             std::vector<std::string> children;
             ListSubkeys(key.Get(), children);
@@ -68,7 +66,7 @@ platform::Status DeleteSubtree(platform::KeyHandle parent, const std::string& na
             key.Release();
         }
     }
-    return platform::RegDeleteKeyA(parent, name.c_str());
+    return platform::RegDeleteKeyExA(parent, name.c_str(), view::kExplorer);
 }
 
 }  // namespace
@@ -84,8 +82,11 @@ OwnedKey RegistryAccess::OpenKey(const std::string& keyPath, bool create,
     }
     const char* subKey = split->subKey.empty() ? nullptr : split->subKey.c_str();
     OwnedKey key;
-    result = create ? platform::RegCreateKeyA(split->root, subKey, key.Receive())
-                    : platform::RegOpenKeyA(split->root, subKey, key.Receive());
+    // The most access allowed, as the plain RegOpenKeyA and RegCreateKeyA would ask, in the
+    // view Explorer reads.
+    result =
+        create ? platform::RegCreateKeyExA(split->root, subKey, view::kMost, key.Receive(), nullptr)
+               : platform::RegOpenKeyExA(split->root, subKey, view::kMost, key.Receive());
     if (result != platform::kErrorSuccess) {
         key.Release();  // a failed call hands back no key, whatever it left in the slot
     }
@@ -236,14 +237,14 @@ bool RegistryAccess::WriteValueUnderRoot(int rootCode, const std::string& subKey
         return false;
     }
     OwnedKey rootKey;
-    if (platform::RegOpenKeyExA(platform::RootKey(*root), "", kReadWrite, rootKey.Receive()) !=
-        platform::kErrorSuccess) {
+    if (platform::RegOpenKeyExA(platform::RootKey(*root), "", view::kReadWrite,
+                                rootKey.Receive()) != platform::kErrorSuccess) {
         rootKey.Release();
         return false;
     }
     OwnedKey key;
-    if (platform::RegCreateKeyExA(rootKey.Get(), subKeyPath.c_str(), kReadWrite, key.Receive(),
-                                  nullptr) != platform::kErrorSuccess) {
+    if (platform::RegCreateKeyExA(rootKey.Get(), subKeyPath.c_str(), view::kReadWrite,
+                                  key.Receive(), nullptr) != platform::kErrorSuccess) {
         key.Release();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "registry/RegistryValue.h"
 
+#include "registry/ExplorerView.h"
 #include "registry/Paths.h"
 
 namespace {
@@ -46,10 +47,11 @@ int WriteRegistryValue(int rootCode, const std::string& valuePath, const Registr
     paths::ValuePath path = paths::SplitValuePath(valuePath);
     platform::KeyHandle root = RootOf(rootCode);
     OwnedKey key;
-    if (platform::RegOpenKeyExA(root, path.keyPath.c_str(), platform::kKeyWrite, key.Receive()) !=
+    if (platform::RegOpenKeyExA(root, path.keyPath.c_str(), view::kWrite, key.Receive()) !=
         platform::kErrorSuccess) {
         key.Release();
-        result = platform::RegCreateKeyA(root, path.keyPath.c_str(), key.Receive());
+        result = platform::RegCreateKeyExA(root, path.keyPath.c_str(), view::kMost, key.Receive(),
+                                           nullptr);
         if (result != platform::kErrorSuccess) {
             key.Release();
             return 0;
@@ -64,8 +66,8 @@ int WriteRegistryValue(int rootCode, const std::string& valuePath, const Registr
 int RegistryValueExists(int rootCode, const std::string& valuePath) {
     paths::ValuePath path = paths::SplitValuePath(valuePath);
     OwnedKey key;
-    platform::Status status = platform::RegOpenKeyExA(RootOf(rootCode), path.keyPath.c_str(),
-                                                      platform::kKeyRead, key.Receive());
+    platform::Status status =
+        platform::RegOpenKeyExA(RootOf(rootCode), path.keyPath.c_str(), view::kRead, key.Receive());
     if (status != platform::kErrorSuccess) {
         key.Release();
         return status == platform::kErrorFileNotFound ? 0 : -1;

@@ -33,6 +33,9 @@ struct KeyNode {
 struct OpenKey {
     std::shared_ptr<KeyNode> node;
     std::uint32_t access = 0;
+    // The key's names below its root as the caller named them, whichever view they led to: a
+    // key opened relative to it is looked up again from the root in the view of that call.
+    std::vector<std::u16string> names;
 };
 
 struct PlannedFailure {

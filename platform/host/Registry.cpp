@@ -6,7 +6,9 @@
 #include "platform/Registry.h"
 #include "platform/host/CodePage.h"
 #include "platform/host/HostControl.h"
+#include "platform/host/HostPlatform.h"
 #include "platform/host/HostState.h"
+#include "platform/host/RegistryViews.h"
 
 namespace platform {
 namespace host {
@@ -42,11 +44,35 @@ std::uintptr_t RootValue(Root root) {
     return 0;
 }
 
+void InsertSorted(KeyNode& parent, std::shared_ptr<KeyNode> child);
+std::shared_ptr<KeyNode> FindChild(const KeyNode& parent, const std::u16string& name);
+
+// Makes the keys of `names` below `node` that are missing.
+void AddPath(std::shared_ptr<KeyNode> node, const std::vector<std::u16string>& names) {
+    for (const std::u16string& name : names) {
+        std::shared_ptr<KeyNode> child = FindChild(*node, name);
+        if (!child) {
+            child = std::make_shared<KeyNode>();
+            child->name = name;
+            child->root = node->root;
+            child->parent = node.get();
+            InsertSorted(*node, child);
+        }
+        node = child;
+    }
+}
+
 std::shared_ptr<KeyNode>& RootNode(Root root) {
     std::shared_ptr<KeyNode>& node = GetState().roots[root];
     if (!node) {
         node = std::make_shared<KeyNode>();
         node->root = root;
+        if (root == Root::LocalMachine) {
+            // 64-bit Windows keeps the 32-bit view's copies of SOFTWARE and of its classes
+            // here; the 32-bit view of HKLM\SOFTWARE opens the first.
+            AddPath(node, {u"SOFTWARE", u"WOW6432Node"});
+            AddPath(node, {u"SOFTWARE", u"Classes", u"WOW6432Node"});
+        }
     }
     return node;
 }
@@ -145,6 +171,40 @@ std::shared_ptr<KeyNode> FindChild(const KeyNode& parent, const std::u16string& 
     return nullptr;
 }
 
+// Whether a call with these access flags works in the 32-bit view: asked for by
+// KEY_WOW64_32KEY, or the view of a 32-bit process on 64-bit Windows unless KEY_WOW64_64KEY
+// asks for the other. Both flags at once: 87.
+Status In32BitView(std::uint32_t access, bool& view32) {
+    bool wants64 = (access & kKeyWow6464Key) != 0;
+    bool wants32 = (access & kKeyWow6432Key) != 0;
+    if (wants64 && wants32) {
+        return kErrorInvalidParameter;
+    }
+    view32 = wants32 || (!wants64 && CurrentProcessKind() == ProcessKind::Wow64);
+    return kErrorSuccess;
+}
+
+// The names the caller gives (the parent's, then the subkey path's), and where they lead in
+// the view of the call: the stored tree's names from the root.
+struct Lookup {
+    std::vector<std::u16string> names;
+    std::vector<std::u16string> stored;
+};
+Status LookUp(const OpenKey& parent, const char* subKey, std::uint32_t access, Lookup& lookup) {
+    std::vector<std::u16string> names;
+    if (Status status = SplitPath(subKey, names)) {
+        return status;
+    }
+    bool view32 = false;
+    if (Status status = In32BitView(access, view32)) {
+        return status;
+    }
+    lookup.names = parent.names;
+    lookup.names.insert(lookup.names.end(), names.begin(), names.end());
+    lookup.stored = view32 ? PathIn32BitView(parent.node->root, lookup.names) : lookup.names;
+    return kErrorSuccess;
+}
+
 KeyNode::Value* FindValue(KeyNode& node, const char* name) {
     std::u16string wide = name == nullptr ? std::u16string() : AnsiToWide(name, std::strlen(name));
     for (KeyNode::Value& value : node.values) {
@@ -168,11 +228,12 @@ Status Grant(const KeyNode& node, std::uint32_t requested, std::uint32_t& grante
     return kErrorSuccess;
 }
 
-KeyHandle NewHandle(std::shared_ptr<KeyNode> node, std::uint32_t access) {
+KeyHandle NewHandle(std::shared_ptr<KeyNode> node, std::uint32_t access,
+                    std::vector<std::u16string> names) {
     State& state = GetState();
     std::uintptr_t value = state.nextHandle;
     state.nextHandle += 4;
-    state.handles[value] = OpenKey{std::move(node), access};
+    state.handles[value] = OpenKey{std::move(node), access, std::move(names)};
     return reinterpret_cast<KeyHandle>(value);
 }
 
@@ -246,6 +307,8 @@ void InsertSorted(KeyNode& parent, std::shared_ptr<KeyNode> child) {
 Status Open(KeyHandle key, const char* subKey, std::uint32_t access, KeyHandle* result);
 Status Create(KeyHandle key, const char* subKey, std::uint32_t access, KeyHandle* result,
               std::uint32_t* disposition);
+// The work of both delete calls; `access` names the view (0: the process's own).
+Status Delete(KeyHandle key, const char* subKey, std::uint32_t access);
 
 void ResetRegistry() {
     State& state = GetState();
@@ -367,16 +430,16 @@ Status host::Open(KeyHandle key, const char* subKey, std::uint32_t access, KeyHa
     if (Status status = host::Resolve(key, parent)) {
         return status;
     }
-    std::vector<std::u16string> names;
-    if (Status status = host::SplitPath(subKey, names)) {
+    host::Lookup lookup;
+    if (Status status = host::LookUp(parent, subKey, access, lookup)) {
         return status;
     }
-    if (names.empty() && key == RootKey(Root::ClassesRoot)) {
+    if (lookup.names.empty() && key == RootKey(Root::ClassesRoot)) {
         *result = key;
         return kErrorSuccess;
     }
-    std::shared_ptr<KeyNode> node = parent.node;
-    for (const std::u16string& name : names) {
+    std::shared_ptr<KeyNode> node = host::RootNode(parent.node->root);
+    for (const std::u16string& name : lookup.stored) {
         node = host::FindChild(*node, name);
         if (!node) {
             return kErrorFileNotFound;
@@ -386,7 +449,7 @@ Status host::Open(KeyHandle key, const char* subKey, std::uint32_t access, KeyHa
     if (Status status = host::Grant(*node, access, granted)) {
         return status;
     }
-    *result = host::NewHandle(node, granted);
+    *result = host::NewHandle(node, granted, std::move(lookup.names));
     return kErrorSuccess;
 }
 
@@ -415,12 +478,13 @@ Status host::Create(KeyHandle key, const char* subKey, std::uint32_t access, Key
     if (Status status = host::Resolve(key, parent)) {
         return status;
     }
-    std::vector<std::u16string> names;
-    if (Status status = host::SplitPath(subKey, names)) {
+    host::Lookup lookup;
+    if (Status status = host::LookUp(parent, subKey, access, lookup)) {
         return status;
     }
     // Every missing level is checked before any is made, so a refused creation leaves nothing.
-    std::shared_ptr<KeyNode> node = parent.node;
+    const std::vector<std::u16string>& names = lookup.stored;
+    std::shared_ptr<KeyNode> node = host::RootNode(parent.node->root);
     std::size_t existing = 0;
     for (; existing < names.size(); ++existing) {
         std::shared_ptr<KeyNode> child = host::FindChild(*node, names[existing]);
@@ -445,7 +509,7 @@ Status host::Create(KeyHandle key, const char* subKey, std::uint32_t access, Key
         host::InsertSorted(*node, child);
         node = child;
     }
-    *result = host::NewHandle(node, granted);
+    *result = host::NewHandle(node, granted, std::move(lookup.names));
     if (disposition != nullptr) {
         *disposition = creates ? kCreatedNewKey : kOpenedExistingKey;
     }
@@ -602,6 +666,17 @@ Status RegDeleteKeyA(KeyHandle key, const char* subKey) {
     if (Status failed = host::Enter("RegDeleteKeyA")) {
         return failed;
     }
+    return host::Delete(key, subKey, 0);
+}
+
+Status RegDeleteKeyExA(KeyHandle key, const char* subKey, std::uint32_t access) {
+    if (Status failed = host::Enter("RegDeleteKeyExA")) {
+        return failed;
+    }
+    return host::Delete(key, subKey, access);
+}
+
+Status host::Delete(KeyHandle key, const char* subKey, std::uint32_t access) {
     if (subKey == nullptr) {
         return kErrorInvalidParameter;
     }
@@ -609,12 +684,12 @@ Status RegDeleteKeyA(KeyHandle key, const char* subKey) {
     if (Status status = host::Resolve(key, parent)) {
         return status;
     }
-    std::vector<std::u16string> names;
-    if (Status status = host::SplitPath(subKey, names)) {
+    host::Lookup lookup;
+    if (Status status = host::LookUp(parent, subKey, access, lookup)) {
         return status;
     }
-    std::shared_ptr<KeyNode> node = parent.node;
-    for (const std::u16string& name : names) {
+    std::shared_ptr<KeyNode> node = host::RootNode(parent.node->root);
+    for (const std::u16string& name : lookup.stored) {
         node = host::FindChild(*node, name);
         if (!node) {
             return kErrorFileNotFound;

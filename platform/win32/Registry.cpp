@@ -138,6 +138,17 @@ Status RegDeleteKeyA(KeyHandle key, const char* subKey) {
     return ::RegDeleteKeyA(ToHkey(key), subKey);
 }
 
+Status RegDeleteKeyExA(KeyHandle key, const char* subKey, std::uint32_t access) {
+    // Looked up, not imported: 32-bit Windows XP lacks it, and there RegDeleteKeyA is the same.
+    using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
+    static const DeleteKeyEx deleteKeyEx = reinterpret_cast<DeleteKeyEx>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
+    if (deleteKeyEx == nullptr) {
+        return ::RegDeleteKeyA(ToHkey(key), subKey);
+    }
+    return deleteKeyEx(ToHkey(key), subKey, access, 0);
+}
+
 Status RegDeleteValueA(KeyHandle key, const char* name) {
     return ::RegDeleteValueA(ToHkey(key), name);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host/HostControl.h"
+#include "platform/host/HostPlatform.h"
 #include "registry/RegistryValue.h"
 #include "support/Sandbox.h"
 
@@ -33,7 +34,7 @@ TEST_F(StandIn, CountsOpenHandlesButNotRoots) {
 
 TEST_F(StandIn, PlannedFailuresHitTheNthCall) {
     sandbox::CreateKey(kUser);
-    host::FailCall("RegOpenKeyA", 2, kErrorAccessDenied);
+    host::FailCall("RegOpenKeyExA", 2, kErrorAccessDenied);
     EXPECT_TRUE(registry.KeyOrValueExists(kUser));
     EXPECT_FALSE(registry.KeyOrValueExists(kUser));
     EXPECT_TRUE(registry.KeyOrValueExists(kUser));
@@ -50,16 +51,18 @@ TEST_F(StandIn, WithoutElevationLocalMachineIsReadOnly) {
     host::SetElevated(false);
     KeyHandle machine = RootKey(Root::LocalMachine);
     OwnedKey key;
-    EXPECT_EQ(kErrorAccessDenied,
-              RegOpenKeyExA(machine, sandbox::kMachineSub, kKeyWrite, key.Receive()));
-    EXPECT_EQ(kErrorAccessDenied,
-              RegCreateKeyA(machine, "SOFTWARE\\VentrixTests\\New", key.Receive()));
-    ASSERT_EQ(kErrorSuccess,
-              RegCreateKeyA(machine, "SOFTWARE\\VentrixTests\\Entry", key.Receive()));
+    // In the view the scratch key was made in, whichever process this is.
+    constexpr std::uint32_t kMost = kMaximumAllowed | kKeyWow6464Key;
+    EXPECT_EQ(kErrorAccessDenied, RegOpenKeyExA(machine, sandbox::kMachineSub,
+                                                kKeyWrite | kKeyWow6464Key, key.Receive()));
+    EXPECT_EQ(kErrorAccessDenied, RegCreateKeyExA(machine, "SOFTWARE\\VentrixTests\\New", kMost,
+                                                  key.Receive(), nullptr));
+    ASSERT_EQ(kErrorSuccess, RegCreateKeyExA(machine, "SOFTWARE\\VentrixTests\\Entry", kMost,
+                                             key.Receive(), nullptr));
     const unsigned char data[] = "y";
     EXPECT_EQ(kErrorAccessDenied, RegSetValueExA(key.Get(), "v", kRegSz, data, 2));
     EXPECT_EQ(kErrorAccessDenied, RegDeleteValueA(key.Get(), "v"));
-    EXPECT_EQ(kErrorAccessDenied, RegDeleteKeyA(key.Get(), "Child"));
+    EXPECT_EQ(kErrorAccessDenied, RegDeleteKeyExA(key.Get(), "Child", kKeyWow6464Key));
     key.Reset();
 
     // What the system's operations make of it: failures, and nothing changed.
@@ -125,7 +128,7 @@ TEST_F(StandIn, APartlyDeletedTreeStaysPartlyDeleted) {
         sandbox::CreateKey(top + leaf);
     }
     // Deletion order: A1, A, B1, B, Tree. The third deletion (B1) fails.
-    host::FailCall("RegDeleteKeyA", 3, kErrorAccessDenied);
+    host::FailCall("RegDeleteKeyExA", 3, kErrorAccessDenied);
     EXPECT_FALSE(registry.DeleteKeyTree(top));
     EXPECT_FALSE(sandbox::KeyExists(top + "\\A"));
     EXPECT_TRUE(sandbox::KeyExists(top + "\\B\\B1"));
@@ -133,12 +136,13 @@ TEST_F(StandIn, APartlyDeletedTreeStaysPartlyDeleted) {
 
 TEST_F(StandIn, AKeyThatWillNotOpenForWritingIsCreatedInstead) {
     sandbox::CreateKey(std::string(kUser) + "\\Entry");
+    std::size_t creations = host::RegistryCallCount("RegCreateKeyExA");
     host::FailCall("RegOpenKeyExA", 1, kErrorAccessDenied);
     EXPECT_EQ(
         1, WriteRegistryValue(3, std::string(sandbox::kUserSub) + "\\Entry\\v", std::string("x")));
-    EXPECT_EQ(1u, host::RegistryCallCount("RegCreateKeyA"));
+    EXPECT_EQ(creations + 1, host::RegistryCallCount("RegCreateKeyExA"));
     host::FailCall("RegOpenKeyExA", 1, kErrorAccessDenied);
-    host::FailCall("RegCreateKeyA", 1, kErrorAccessDenied);
+    host::FailCall("RegCreateKeyExA", 1, kErrorAccessDenied);
     EXPECT_EQ(
         0, WriteRegistryValue(3, std::string(sandbox::kUserSub) + "\\Entry\\w", std::string("x")));
 }
@@ -200,6 +204,98 @@ TEST_F(StandIn, EveryCallFailingLeavesNoKeyOpen) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a key made in the 32-bit view is stored, as "Registry Keys Affected by WOW64" lists:
+// redirected keys below WOW6432Node, shared keys in place.
+TEST_F(StandIn, TheThirtyTwoBitViewKeepsRedirectedKeysApart) {
+    struct Case {
+        Root root;
+        const char* made;
+        const char* stored;
+    };
+    for (const Case& c : {
+             Case{Root::LocalMachine, "SOFTWARE\\Contoso",
+                  "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Contoso"},
+             Case{Root::LocalMachine,
+                  "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked",
+                  "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\"
+                  "Shell Extensions\\Blocked"},
+             Case{Root::LocalMachine, "SOFTWARE\\Classes\\CLSID\\{1}",
+                  "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\WOW6432Node\\CLSID\\{1}"},
+             Case{Root::LocalMachine, "software\\classes\\clsid\\{2}",
+                  "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\WOW6432Node\\clsid\\{2}"},
+             Case{Root::LocalMachine, "SOFTWARE\\Classes\\Directory\\Background\\shell\\A",
+                  "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Directory\\Background\\shell\\A"},
+             Case{Root::LocalMachine, "SOFTWARE\\Classes\\Interface\\{3}",
+                  "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\WOW6432Node\\Interface\\{3}"},
+             Case{Root::LocalMachine,
+                  "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DriveIcons\\C",
+                  "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
+                  "DriveIcons\\C"},
+             Case{Root::LocalMachine, "SOFTWARE\\Policies\\Contoso",
+                  "HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Contoso"},
+             Case{Root::LocalMachine, "SYSTEM\\Contoso", "HKEY_LOCAL_MACHINE\\SYSTEM\\Contoso"},
+             Case{Root::CurrentUser, "Software\\Classes\\CLSID\\{4}\\InprocServer32",
+                  "HKEY_CURRENT_USER\\Software\\Classes\\WOW6432Node\\CLSID\\{4}\\InprocServer32"},
+             Case{Root::CurrentUser, "Software\\Classes\\DesktopBackground\\shell\\B",
+                  "HKEY_CURRENT_USER\\Software\\Classes\\DesktopBackground\\shell\\B"},
+             Case{Root::CurrentUser, "Software\\Contoso", "HKEY_CURRENT_USER\\Software\\Contoso"},
+             Case{Root::ClassesRoot, "CLSID\\{5}", "HKEY_CLASSES_ROOT\\WOW6432Node\\CLSID\\{5}"},
+             Case{Root::Users, "S-1-5-21-1\\Software\\Classes\\CLSID\\{6}",
+                  "HKEY_USERS\\S-1-5-21-1\\Software\\Classes\\WOW6432Node\\CLSID\\{6}"},
+             Case{Root::Users, "S-1-5-21-1_Classes\\CLSID\\{7}",
+                  "HKEY_USERS\\S-1-5-21-1_Classes\\WOW6432Node\\CLSID\\{7}"},
+         }) {
+        host::ResetRegistry();
+        OwnedKey key;
+        ASSERT_EQ(kErrorSuccess,
+                  RegCreateKeyExA(RootKey(c.root), c.made, kKeyAllAccess | kKeyWow6432Key,
+                                  key.Receive(), nullptr))
+            << c.made;
+        EXPECT_EQ(1u, host::RegistrySnapshot().count(c.stored)) << c.made;
+        // The 64-bit view reaches the key only where both views share it.
+        OwnedKey other;
+        bool shared = std::string(c.stored).find("WOW6432Node") == std::string::npos;
+        EXPECT_EQ(
+            shared ? kErrorSuccess : kErrorFileNotFound,
+            RegOpenKeyExA(RootKey(c.root), c.made, kKeyRead | kKeyWow6464Key, other.Receive()))
+            << c.made;
+    }
+}
+
+TEST_F(StandIn, EachCallTakesTheViewItAsksFor) {
+    // A 32-bit process on 64-bit Windows sees the 32-bit view unless a call asks for the other;
+    // a 64-bit process the 64-bit one. RegDeleteKeyA deletes in the process's own view.
+    bool wow64 = host::CurrentProcessKind() == host::ProcessKind::Wow64;
+    const char* own = wow64 ? "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Contoso"
+                            : "HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso";
+    KeyHandle machine = RootKey(Root::LocalMachine);
+    OwnedKey key;
+    ASSERT_EQ(kErrorSuccess, RegCreateKeyA(machine, "SOFTWARE\\Contoso", key.Receive()));
+    EXPECT_EQ(1u, host::RegistrySnapshot().count(own));
+    EXPECT_EQ(kErrorInvalidParameter,
+              RegOpenKeyExA(machine, "SOFTWARE\\Contoso",
+                            kKeyRead | kKeyWow6464Key | kKeyWow6432Key, key.Receive()));
+    EXPECT_EQ(kErrorInvalidParameter,
+              RegDeleteKeyExA(machine, "SOFTWARE\\Contoso", kKeyWow6464Key | kKeyWow6432Key));
+    ASSERT_EQ(kErrorSuccess, RegCreateKeyExA(machine, "SOFTWARE\\Contoso",
+                                             kKeyRead | kKeyWow6464Key, key.Receive(), nullptr));
+    ASSERT_EQ(kErrorSuccess, RegCreateKeyExA(machine, "SOFTWARE\\Contoso",
+                                             kKeyRead | kKeyWow6432Key, key.Receive(), nullptr));
+    key.Reset();
+    EXPECT_EQ(kErrorSuccess, RegDeleteKeyA(machine, "SOFTWARE\\Contoso"));
+    EXPECT_EQ(0u, host::RegistrySnapshot().count(own));
+    const char* other = wow64 ? "HKEY_LOCAL_MACHINE\\SOFTWARE\\Contoso"
+                              : "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Contoso";
+    EXPECT_EQ(1u, host::RegistrySnapshot().count(other));
+    EXPECT_EQ(kErrorSuccess, RegDeleteKeyExA(machine, "SOFTWARE\\Contoso",
+                                             wow64 ? kKeyWow6464Key : kKeyWow6432Key));
+    EXPECT_EQ(0u, host::RegistrySnapshot().count(other));
 }
 
 }  // namespace

@@ -7,9 +7,15 @@
 namespace sandbox {
 namespace {
 
+// A case sets up and checks keys in the view 64-bit Explorer reads, whatever the process is:
+// the program must reach the same keys.
+std::uint32_t Flag(View view) {
+    return view == View::Explorer ? platform::kKeyWow6464Key : platform::kKeyWow6432Key;
+}
+
 // Opens or creates the key one level at a time, so that paths longer than the 8-bit calls
 // take in one piece can be reached too.
-OwnedKey Open(const std::string& keyPath, bool create) {
+OwnedKey Open(const std::string& keyPath, bool create, View view) {
     std::optional<paths::KeyPath> split = paths::SplitKeyPath(keyPath);
     if (!split) {
         ADD_FAILURE() << "not a key path: " << keyPath;
@@ -23,10 +29,11 @@ OwnedKey Open(const std::string& keyPath, bool create) {
         rest = backslash == std::string::npos ? std::string() : rest.substr(backslash + 1);
         OwnedKey next;
         platform::Status status =
-            create ? platform::RegCreateKeyExA(key.Get(), name.c_str(), platform::kKeyAllAccess,
-                                               next.Receive(), nullptr)
-                   : platform::RegOpenKeyExA(key.Get(), name.c_str(), platform::kKeyRead,
-                                             next.Receive());
+            create ? platform::RegCreateKeyExA(key.Get(), name.c_str(),
+                                               platform::kKeyAllAccess | Flag(view), next.Receive(),
+                                               nullptr)
+                   : platform::RegOpenKeyExA(key.Get(), name.c_str(),
+                                             platform::kKeyRead | Flag(view), next.Receive());
         if (status != platform::kErrorSuccess) {
             next.Release();
             return OwnedKey();
@@ -38,17 +45,17 @@ OwnedKey Open(const std::string& keyPath, bool create) {
 
 }  // namespace
 
-void CreateKey(const std::string& keyPath) {
-    ASSERT_TRUE(Open(keyPath, true)) << "cannot create " << keyPath;
+void CreateKey(const std::string& keyPath, View view) {
+    ASSERT_TRUE(Open(keyPath, true, view)) << "cannot create " << keyPath;
 }
 
-bool KeyExists(const std::string& keyPath) {
-    return static_cast<bool>(Open(keyPath, false));
+bool KeyExists(const std::string& keyPath, View view) {
+    return static_cast<bool>(Open(keyPath, false, view));
 }
 
 void SetRaw(const std::string& keyPath, const std::string& valueName, std::uint32_t type,
-            const std::string& bytes) {
-    OwnedKey key = Open(keyPath, true);
+            const std::string& bytes, View view) {
+    OwnedKey key = Open(keyPath, true, view);
     ASSERT_TRUE(key) << "cannot create " << keyPath;
     ASSERT_EQ(platform::kErrorSuccess,
               platform::RegSetValueExA(key.Get(), valueName.c_str(), type,
@@ -56,12 +63,14 @@ void SetRaw(const std::string& keyPath, const std::string& valueName, std::uint3
                                        static_cast<std::uint32_t>(bytes.size())));
 }
 
-void SetText(const std::string& keyPath, const std::string& valueName, const std::string& text) {
-    SetRaw(keyPath, valueName, platform::kRegSz, std::string(text.c_str(), text.size() + 1));
+void SetText(const std::string& keyPath, const std::string& valueName, const std::string& text,
+             View view) {
+    SetRaw(keyPath, valueName, platform::kRegSz, std::string(text.c_str(), text.size() + 1), view);
 }
 
-std::optional<RawValue> QueryRaw(const std::string& keyPath, const std::string& valueName) {
-    OwnedKey key = Open(keyPath, false);
+std::optional<RawValue> QueryRaw(const std::string& keyPath, const std::string& valueName,
+                                 View view) {
+    OwnedKey key = Open(keyPath, false, view);
     if (!key) {
         return std::nullopt;
     }

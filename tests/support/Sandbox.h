@@ -22,7 +22,7 @@ inline constexpr char kUser[] = "HKEY_CURRENT_USER\\Software\\VentrixTests";
 inline constexpr char kMachineSub[] = "SOFTWARE\\VentrixTests";
 inline constexpr char kMachine[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\VentrixTests";
 
-// Removes both scratch keys with everything below them.
+// Removes both scratch keys with everything below them, in both views.
 void Clear();
 
 // Registry keys the process holds open, where the platform can tell (the host stand-in).
@@ -41,17 +41,22 @@ bool UseProcessCodePage(std::uint32_t codePage);
 bool UseWow64Process(bool wow64);
 
 // Direct registry access through the platform calls, for setting up and checking a case
-// without the code under test. Key paths are key path texts.
-void CreateKey(const std::string& keyPath);
-bool KeyExists(const std::string& keyPath);
+// without the code under test. Key paths are key path texts, in the 64-bit view (the one
+// 64-bit Explorer reads) unless a call says otherwise: View32 names the 32-bit view, whose
+// copies of the redirected keys (below HKLM\SOFTWARE, Classes\CLSID) are other keys.
+enum class View { Explorer, View32 };
+void CreateKey(const std::string& keyPath, View view = View::Explorer);
+bool KeyExists(const std::string& keyPath, View view = View::Explorer);
 void SetRaw(const std::string& keyPath, const std::string& valueName, std::uint32_t type,
-            const std::string& bytes);
-void SetText(const std::string& keyPath, const std::string& valueName, const std::string& text);
+            const std::string& bytes, View view = View::Explorer);
+void SetText(const std::string& keyPath, const std::string& valueName, const std::string& text,
+             View view = View::Explorer);
 struct RawValue {
     std::uint32_t type = 0;
     std::string bytes;
 };
-std::optional<RawValue> QueryRaw(const std::string& keyPath, const std::string& valueName);
+std::optional<RawValue> QueryRaw(const std::string& keyPath, const std::string& valueName,
+                                 View view = View::Explorer);
 
 // The fixture of every registry case: the scratch keys are cleared before and after, and
 // afterwards no key may be left open.

@@ -8,6 +8,13 @@ namespace sandbox {
 void Clear() {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kUserSub);
     ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kMachineSub);
+    // The 32-bit view's copy of the machine's scratch key, which some cases make on purpose.
+    HKEY software32 = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                        &software32) == ERROR_SUCCESS) {
+        ::RegDeleteTreeA(software32, "VentrixTests");
+        ::RegCloseKey(software32);
+    }
 }
 
 std::optional<std::size_t> OpenKeyHandles() {
