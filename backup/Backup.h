@@ -7,7 +7,13 @@
 
 // Backup.reg in `folder` (the program's own folder).
 std::string BackupFilePath(const std::string& folder);
-// The registry editor in the system's Windows folder; empty when that cannot be told.
+// The registry editor in the system's Windows folder; empty when that cannot be told. Started by
+// the shipped 32-bit program on 64-bit Windows, that path leads to the 32-bit editor
+// (SysWOW64), which reads and writes the registry's 32-bit view. That is sound because every
+// key an export or a restore may name lies below the shell key, under HKLM\SOFTWARE\Classes,
+// which both views share: a backup file naming any other key is refused before the editor runs.
+// A backup that one day names a redirected key (Classes\CLSID, most of HKLM\SOFTWARE) needs
+// the 64-bit editor instead.
 std::string RegistryEditorPath();
 
 // Starts `application` with `commandLine` and waits until it has ended: 1 when it started,

@@ -11,6 +11,7 @@
 #include "platform/host/CodePage.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
+#include "registry/OwnedKey.h"
 #include "support/HostileKeyLines.h"
 #include "support/Sandbox.h"
 #include "ui/Globals.h"
@@ -174,10 +175,17 @@ TEST_F(Backup, RestoreChecksTheFileFirst) {
         if (c.file) {
             host::WriteFile("C:\\Tools\\Backup.reg", *c.file);
         }
-        // What the import brings, and a key that only a refresh would show.
+        // What the import brings, and a key that only a refresh would show. The editor a
+        // 32-bit program starts on 64-bit Windows is the 32-bit one, which writes in its own
+        // view: the keys a restore may name are shared by both views, so the program (which
+        // reads the 64-bit one) lists what it wrote.
         host::SetProcessRunner([&c](const host::ProcessCall&) {
             if (c.starts) {
-                sandbox::CreateKey(kShell + "\\Imported");
+                OwnedKey imported;
+                EXPECT_EQ(kErrorSuccess,
+                          RegCreateKeyA(RootKey(Root::LocalMachine),
+                                        (std::string(texts::kShellValuePath) + "Imported").c_str(),
+                                        imported.Receive()));
             }
             return c.starts;
         });
