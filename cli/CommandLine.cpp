@@ -243,11 +243,6 @@ std::optional<int> EntryArguments(const Command& command, std::optional<Level>& 
 }
 
 // The level an entry named without one is at: the first when it is there, else the second.
-Level FoundLevel(const RegistryAccess& registry, const std::string& name) {
-    return registry.KeyOrValueExists(EntryKeyPath(Level::First, name)) ? Level::First
-                                                                       : Level::Second;
-}
-
 // Writes the entry's tree to `file` as a registry file; false (with the reason said) when the
 // tree could not be read whole or the file not written.
 bool SaveEntry(const RegistryAccess& registry, Level level, const std::string& name,
@@ -280,7 +275,7 @@ int Delete(const Command& command) {
     auto save = command.options.find("--save");
     if (save != command.options.end()) {
         // Saved first, and deleted only when the file holds the whole entry.
-        level = level.value_or(FoundLevel(registry, name));
+        level = level.value_or(EntryLevel(registry, name));
         if (!SaveEntry(registry, *level, name, FullPath(save->second))) {
             return kExitFailed;
         }
@@ -304,10 +299,8 @@ int Switch(const Command& command, bool disable) {
     }
     const std::string& name = command.positional[0];
     RegistryAccess registry;
-    Outcome switched = SetEntryDisabled(registry, level.value_or(Level::First), name, disable);
-    if (!level && switched.kind == outcome::Kind::NotFound) {
-        switched = SetEntryDisabled(registry, Level::Second, name, disable);
-    }
+    Outcome switched =
+        SetEntryDisabled(registry, level.value_or(EntryLevel(registry, name)), name, disable);
     if (switched.kind == outcome::Kind::NotFound) {
         Say(text::Format(texts::kCliNoSuchEntry, {name}));
         return kExitFailed;

@@ -20,18 +20,8 @@ Deletion DeleteEntry(const RegistryAccess& registry, const std::string& name,
     if (!IsEntryName(name)) {
         return Deletion{Outcome::Of(outcome::Kind::BadName), level.value_or(Level::First)};
     }
-    if (level) {
-        return Deletion{DeleteAt(registry, *level, name), *level};
-    }
-    Outcome first = DeleteAt(registry, Level::First, name);
-    if (first.Done()) {
-        return Deletion{first, Level::First};
-    }
-    Outcome second = DeleteAt(registry, Level::Second, name);
-    if (second.Done() || second.kind != outcome::Kind::NotFound) {
-        return Deletion{second, Level::Second};
-    }
-    return Deletion{first, Level::First};
+    Level at = level ? *level : EntryLevel(registry, name);
+    return Deletion{DeleteAt(registry, at, name), at};
 }
 
 Outcome WriteCascadeIcon(const std::string& iconPath) {

@@ -14,9 +14,8 @@ struct Deletion {
 };
 
 // Deletes the entry `name` with its whole key tree at `level`; with no level given, at the
-// first level and, when that fails, at the second. A name that is no entry name (empty, or
-// with a backslash) deletes nothing: BadName. The failure
-// reported is the one that says most: a refusal at either level rather than a missing entry.
+// level EntryLevel finds. A name that is no entry name (empty, or with a backslash) deletes
+// nothing: BadName.
 Deletion DeleteEntry(const RegistryAccess& registry, const std::string& name,
                      std::optional<Level> level);
 

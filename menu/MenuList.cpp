@@ -52,6 +52,19 @@ std::string EntryKeyPath(Level level, const std::string& name) {
            "\\" + name;
 }
 
+Level EntryLevel(const RegistryAccess& registry, const std::string& name) {
+    platform::Status status = platform::kErrorSuccess;
+    OwnedKey shell = registry.OpenKey(texts::kShellKeyPath, false, &status);
+    if (shell) {
+        OwnedKey entry;
+        status = platform::RegOpenKeyExA(shell.Get(), name.c_str(), view::kRead, entry.Receive());
+        if (status != platform::kErrorSuccess) {
+            entry.Release();
+        }
+    }
+    return status == platform::kErrorFileNotFound ? Level::Second : Level::First;
+}
+
 MenuEntries ListMenuEntries(const RegistryAccess& registry) {
     MenuEntries entries;
     registry.EnumSubkeys(texts::kShellKeyPath, entries.first);

@@ -20,6 +20,13 @@ bool IsEntryName(const std::string& name);
 // The key path of the entry `name` at `level`.
 std::string EntryKeyPath(Level level, const std::string& name);
 
+// The level an entry named without one is at: the first, unless the first has no entry of
+// that name (the shell key or the entry's own key not found), then the second. An entry at the
+// first level that exists but refuses (error 5, say) keeps the first: a command must never fall
+// through to a second-level namesake the user did not mean. The entry is opened from its level's
+// key, so a name of any legal length is found.
+Level EntryLevel(const RegistryAccess& registry, const std::string& name);
+
 // The entry names of both levels, each in enumeration order: the first-level names (the cascade
 // ShortCut among them), then the names inside the cascade. Waiting window messages are
 // dispatched after each name.

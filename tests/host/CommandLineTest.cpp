@@ -241,6 +241,86 @@ TEST_F(CommandLine, DeleteTakesTheLevelGivenOrTheFirstFirst) {
     EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Kept"));
 }
 
+// Without --level, the second level is looked at only when the first has no such entry: a
+// first-level entry that refuses (Windows' own "Powershell", owned by TrustedInstaller) is
+// reported, and the user's second-level namesake is left alone. The same rule for every command,
+// and for a first-level name too long to be opened by its whole path in one call.
+TEST_F(CommandLine, WithoutALevelTheSecondIsTriedOnlyWhenTheFirstHasNoSuchEntry) {
+    const std::string longName(230, 'L');
+    struct Case {
+        const char* label;
+        std::string name;
+        std::vector<std::string> arguments;
+        std::function<void()> refuse;  // makes the first-level entry refuse, or nothing
+        int exitCode;
+        bool firstRemains;
+        bool secondRemains;
+        bool saved;
+    };
+    const std::string file = "C:\\Tools\\saved.reg";
+    for (const Case& c : std::vector<Case>{
+             {"delete, the first refusing",
+              "Powershell",
+              {"delete", "Powershell"},
+              [] { host::FailCall("RegDeleteKeyExA", 2, kErrorAccessDenied); },
+              kExitFailed,
+              true,
+              true,
+              false},
+             {"delete --save, the first refusing",
+              "Powershell",
+              {"delete", "Powershell", "--save", file},
+              [] { host::FailCall("RegDeleteKeyExA", 2, kErrorAccessDenied); },
+              kExitFailed,
+              true,
+              true,
+              true},
+             {"disable, the first refusing",
+              "Powershell",
+              {"disable", "Powershell"},
+              [] { host::FailCall("RegSetValueExA", 1, kErrorAccessDenied); },
+              kExitFailed,
+              true,
+              true,
+              false},
+             {"delete --save of a long first-level name",
+              longName,
+              {"delete", longName, "--save", file},
+              nullptr,
+              kExitDone,
+              false,
+              true,
+              true},
+             {"delete of a long first-level name",
+              longName,
+              {"delete", longName},
+              nullptr,
+              kExitDone,
+              false,
+              true,
+              false},
+         }) {
+        host::ResetPlatform();
+        SeedEntry(kShell, c.name, "\"first.exe\"");
+        SeedEntry(kCascadeShell, c.name, "\"second.exe\"");
+        if (c.refuse) {
+            c.refuse();
+        }
+        Ran run = Command(c.arguments);
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.label << ": " << run.error;
+        EXPECT_EQ(c.firstRemains, sandbox::KeyExists(kShell + "\\" + c.name)) << c.label;
+        EXPECT_EQ(c.secondRemains, sandbox::KeyExists(kCascadeShell + "\\" + c.name)) << c.label;
+        EXPECT_TRUE(Text(kCascadeShell + "\\" + c.name, "LegacyDisable") == "<absent>") << c.label;
+        std::optional<std::string> saved = host::FileBytes(file);
+        EXPECT_EQ(c.saved, saved.has_value()) << c.label;
+        if (saved) {
+            // The first level's tree, as stored: its command names first.exe.
+            EXPECT_NE(std::string::npos, saved->find(std::string("f\0i\0r\0s\0t\0", 10)))
+                << c.label;
+        }
+    }
+}
+
 TEST_F(CommandLine, ListNeedsNoRightsAndWritesEveryEntry) {
     SeedEntry(kShell, "Plain", "notepad.exe \"%V\"");
     sandbox::SetText(kShell + "\\Plain", "LegacyDisable", "");
