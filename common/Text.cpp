@@ -1,5 +1,7 @@
 #include "common/Text.h"
 
+#include <array>
+
 #include "common/Texts.h"
 #include "platform/CodePage.h"
 
@@ -7,6 +9,9 @@ namespace text {
 namespace {
 
 std::uint32_t activeCodePage = platform::kCodePage936;
+// Which bytes start a two-byte character in the active code page, as the platform tells: none
+// in single-byte code pages such as 1252, 0x81 to 0xFE in code page 936.
+std::array<bool, 256> leadBytes = {};
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -47,6 +52,10 @@ char Lower(char c) {
 
 void UseCodePage(std::uint32_t codePage) {
     activeCodePage = codePage;
+    for (std::size_t byte = 0; byte < leadBytes.size(); ++byte) {
+        leadBytes[byte] = codePage != platform::kCodePageUtf8 &&
+                          platform::IsDBCSLeadByte(static_cast<unsigned char>(byte));
+    }
     texts::Encode(codePage);
 }
 
@@ -62,7 +71,7 @@ std::size_t CharacterWidth(const std::string& text, std::size_t at) {
     if (activeCodePage == platform::kCodePageUtf8) {
         return Utf8Width(text, at);
     }
-    return static_cast<unsigned char>(text[at]) >= 0x80 && at + 1 < text.size() ? 2 : 1;
+    return leadBytes[static_cast<unsigned char>(text[at])] && at + 1 < text.size() ? 2 : 1;
 }
 
 std::size_t FirstBackslash(const std::string& path) {

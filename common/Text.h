@@ -1,7 +1,8 @@
 // Helpers over the system's texts: 8-bit strings in the process's ANSI code page. In UTF-8 a
 // character takes one to four bytes, none of which can be mistaken for an ASCII character; in
-// code page 936 a byte of 0x80 or above starts a two-byte character whose second byte may look
-// like one (0x5C, a backslash).
+// code page 936 a lead byte (0x81 to 0xFE, as the platform tells) starts a two-byte character
+// whose second byte may look like one (0x5C, a backslash); in a single-byte code page such as
+// 1252 every byte is a character of its own.
 #pragma once
 
 #include <cstddef>

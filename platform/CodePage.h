@@ -11,9 +11,15 @@ namespace platform {
 // program keeps on any other code page.
 constexpr std::uint32_t kCodePageUtf8 = 65001;
 constexpr std::uint32_t kCodePage936 = 936;
+// The Western code page of an English Windows before version 1903, single-byte.
+constexpr std::uint32_t kCodePage1252 = 1252;
 
 // GetACP: the process's ANSI code page.
 std::uint32_t GetACP();
+
+// IsDBCSLeadByteEx(GetACP(), byte): whether the byte starts a two-byte character in the
+// process's ANSI code page. Never in a single-byte code page (1252) or in UTF-8.
+bool IsDBCSLeadByte(unsigned char byte);
 
 // WideCharToMultiByte into the ANSI code page (CP_ACP, no flags, no default character) of
 // `length` UTF-16 code units: the bytes written, 0 when they do not fit. With `size` 0 (and no

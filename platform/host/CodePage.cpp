@@ -168,6 +168,29 @@ std::string WideToCp936(const std::u16string& text) {
     });
 }
 
+std::u16string Cp1252ToWide(const char* bytes, std::size_t length) {
+    static Converter toWide("UTF-16LE", "CP1252");
+    // The five bytes code page 1252 leaves undefined become the control characters of the same
+    // number, as Windows converts them.
+    return FromUtf16Bytes(toWide.Run(bytes, length, [](const char* rest, std::size_t) {
+        return Converter::Replacement{std::string(1, rest[0]) + '\0', 1};
+    }));
+}
+
+std::string WideToCp1252(const std::u16string& text) {
+    static Converter toAnsi("CP1252", "UTF-16LE");
+    std::string raw = ToUtf16Bytes(text);
+    return toAnsi.Run(raw.data(), raw.size(), [](const char* rest, std::size_t left) {
+        // The control characters back to their bytes; anything else the code page lacks is '?'.
+        auto low = static_cast<unsigned char>(rest[0]);
+        if (left >= 2 && rest[1] == 0 &&
+            (low == 0x81 || low == 0x8D || low == 0x8F || low == 0x90 || low == 0x9D)) {
+            return Converter::Replacement{std::string(1, rest[0]), 2};
+        }
+        return Converter::Replacement{"?", left < 2 ? left : std::size_t{2}};
+    });
+}
+
 std::string ToUtf8(const std::u16string& text) {
     static Converter toAnsi("UTF-8", "UTF-16LE");
     std::string raw = ToUtf16Bytes(text);
@@ -179,7 +202,8 @@ std::string ToUtf8(const std::u16string& text) {
 }  // namespace
 
 void SetCodePage(std::uint32_t codePage) {
-    ActiveCodePage() = codePage == kCodePageUtf8 ? kCodePageUtf8 : kCodePage936;
+    ActiveCodePage() =
+        codePage == kCodePageUtf8 || codePage == kCodePage1252 ? codePage : kCodePage936;
 }
 
 std::string WideToUtf8(const std::u16string& text) {
@@ -187,12 +211,25 @@ std::string WideToUtf8(const std::u16string& text) {
 }
 
 std::u16string AnsiToWide(const char* bytes, std::size_t length) {
-    return ActiveCodePage() == kCodePageUtf8 ? Utf8ToWide(bytes, length)
-                                             : Cp936ToWide(bytes, length);
+    switch (ActiveCodePage()) {
+        case kCodePageUtf8:
+            return Utf8ToWide(bytes, length);
+        case kCodePage1252:
+            return Cp1252ToWide(bytes, length);
+        default:
+            return Cp936ToWide(bytes, length);
+    }
 }
 
 std::string WideToAnsi(const std::u16string& text) {
-    return ActiveCodePage() == kCodePageUtf8 ? ToUtf8(text) : WideToCp936(text);
+    switch (ActiveCodePage()) {
+        case kCodePageUtf8:
+            return ToUtf8(text);
+        case kCodePage1252:
+            return WideToCp1252(text);
+        default:
+            return WideToCp936(text);
+    }
 }
 
 bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
@@ -240,6 +277,12 @@ namespace platform {
 
 std::uint32_t GetACP() {
     return host::ActiveCodePage();
+}
+
+bool IsDBCSLeadByte(unsigned char byte) {
+    // Code page 936 leads its pairs with 0x81 to 0xFE; 0x80 (the euro sign) stands alone.
+    // Single-byte code pages and UTF-8 have no lead bytes.
+    return host::ActiveCodePage() == kCodePage936 && byte >= 0x81 && byte <= 0xFE;
 }
 
 std::string AnsiToUtf8(const std::string& text) {

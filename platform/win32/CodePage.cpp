@@ -11,6 +11,10 @@ std::uint32_t GetACP() {
     return ::GetACP();
 }
 
+bool IsDBCSLeadByte(unsigned char byte) {
+    return ::IsDBCSLeadByteEx(::GetACP(), byte) != FALSE;
+}
+
 int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size) {
     if (length <= 0) {
         return 0;

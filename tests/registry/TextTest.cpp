@@ -43,6 +43,7 @@ TEST(BackslashSearch, StepsOverWholeCharacters) {
     } else {
         cases.push_back(Case{"ab\xB1", npos, npos});  // a lone lead byte at the end
         cases.push_back(Case{"a\\\xB1\\", 1, 1});     // a lead byte takes the backslash after it
+        cases.push_back(Case{"\x80\\x", 1, 1});       // the euro sign stands alone
     }
     for (const Case& c : cases) {
         EXPECT_EQ(c.first, text::FirstBackslash(c.path)) << c.path;
