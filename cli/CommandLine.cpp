@@ -397,3 +397,15 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
     platform::WriteText(platform::Stream::Output, texts::kCliUsage);
     return kExitDone;
 }
+
+int RunProcessCommandLine(const std::string& ownExecutable) {
+    std::vector<platform::CommandLineArgument> given = platform::GetCommandLineArguments();
+    std::vector<std::string> arguments;
+    for (std::size_t i = 1; i < given.size(); ++i) {
+        if (!given[i].exact) {
+            return Usage(text::Format(texts::kCliArgumentNotExact, {given[i].text}));
+        }
+        arguments.push_back(given[i].text);
+    }
+    return RunCommandLine(arguments, ownExecutable);
+}

@@ -13,11 +13,7 @@
 int ProgramMain() {
     text::UseActiveCodePage();
     bool ole = platform::OleInitialize();
-    std::vector<std::string> arguments = platform::GetCommandLineArguments();
-    if (!arguments.empty()) {
-        arguments.erase(arguments.begin());
-    }
-    int exitCode = RunCommandLine(arguments, OwnModulePath());
+    int exitCode = RunProcessCommandLine(OwnModulePath());
     if (ole) {
         platform::OleUninitialize();
     }

@@ -94,6 +94,7 @@
     X(kCliMissingArgument, "缺少参数：%1")                                                                                        \
     X(kCliExtraArgument, "多余的参数：%1")                                                                                        \
     X(kCliBadLevel, "级别只能是 1 或 2：%1")                                                                                      \
+    X(kCliArgumentNotExact, "参数 %1 含有系统代码页无法表示的字符！")                                                                       \
     X(kCliNoName, "无法从 %1 得出名称，请用 --name 指定！")                                                                       \
     X(kCliFileMissing, "找不到文件 %1！")                                                                                         \
     X(kCliNoSuchEntry, "没有名为 %1 的项！")                                                                                      \

@@ -9,8 +9,14 @@ namespace platform {
 
 // The process's arguments as it received them: GetCommandLineW split by CommandLineToArgvW,
 // each converted to the ANSI code page (so that, in UTF-8, every name arrives whole whatever the
-// console's code page). The program's own name comes first.
-std::vector<std::string> GetCommandLineArguments();
+// console's code page). The program's own name comes first. The conversion takes no look-alike
+// (WC_NO_BEST_FIT_CHARS): an argument holding a character the code page lacks comes with '?'
+// in its place and `exact` false, never as another name ("Bär" as "Bar" in code page 936).
+struct CommandLineArgument {
+    std::string text;
+    bool exact = true;
+};
+std::vector<CommandLineArgument> GetCommandLineArguments();
 
 enum class Stream { Output, Error };
 

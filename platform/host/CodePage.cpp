@@ -210,6 +210,10 @@ std::string WideToUtf8(const std::u16string& text) {
     return ToUtf8(text);
 }
 
+std::u16string Utf8ToWideText(const std::string& text) {
+    return Utf8ToWide(text.data(), text.size());
+}
+
 std::u16string AnsiToWide(const char* bytes, std::size_t length) {
     switch (ActiveCodePage()) {
         case kCodePageUtf8:

@@ -25,6 +25,8 @@ std::string WideToAnsi(const std::u16string& text);
 
 // Converts UTF-16 to UTF-8, whatever the ANSI code page; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(const std::u16string& text);
+// And back.
+std::u16string Utf8ToWideText(const std::string& text);
 
 // Registry names compare without regard to letter case, by their upper-case forms.
 bool EqualNoCase(const std::u16string& a, const std::u16string& b);

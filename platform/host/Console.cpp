@@ -49,8 +49,16 @@ bool WroteToConsole(Stream stream) {
 
 }  // namespace host
 
-std::vector<std::string> GetCommandLineArguments() {
-    return host::Console().arguments;
+std::vector<CommandLineArgument> GetCommandLineArguments() {
+    // Given in UTF-8, as the wide command line holds any character; converted to the ANSI code
+    // page with '?' for what it lacks, as Windows converts without look-alikes.
+    std::vector<CommandLineArgument> arguments;
+    for (const std::string& utf8 : host::Console().arguments) {
+        std::u16string wide = host::Utf8ToWideText(utf8);
+        std::string text = host::WideToAnsi(wide);
+        arguments.push_back(CommandLineArgument{text, host::AnsiToWide(text) == wide});
+    }
+    return arguments;
 }
 
 bool WriteText(Stream stream, const std::string& text) {

@@ -148,7 +148,8 @@ std::size_t OpenProcessHandleCount();
 
 // ---- The console of the command-line program
 
-// The arguments GetCommandLineArguments answers, the program's name first.
+// The arguments GetCommandLineArguments answers, the program's name first, in UTF-8 as the
+// wide command line would hold them.
 void SetCommandLineArguments(const std::vector<std::string>& arguments);
 // Whether a stream is a console (written as UTF-16 text) or a file or pipe (UTF-8 bytes); both
 // are files to begin with.

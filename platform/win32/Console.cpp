@@ -29,13 +29,31 @@ class ArgumentArray {
 
 }  // namespace
 
-std::vector<std::string> GetCommandLineArguments() {
+std::vector<CommandLineArgument> GetCommandLineArguments() {
     int count = 0;
     ArgumentArray wide(::CommandLineToArgvW(::GetCommandLineW(), &count));
-    std::vector<std::string> arguments;
+    std::vector<CommandLineArgument> arguments;
+    // UTF-8 takes neither the flag nor the default-character question (both give 87); there every
+    // character converts, and only a lone surrogate would not come back as it was.
+    bool utf8 = ::GetACP() == CP_UTF8;
     for (int i = 0; wide.Get() != nullptr && i < count; ++i) {
-        arguments.push_back(
-            win32::FromWide(wide.Get()[i], static_cast<int>(::lstrlenW(wide.Get()[i])), CP_ACP));
+        const wchar_t* argument = wide.Get()[i];
+        auto length = static_cast<int>(::lstrlenW(argument));
+        CommandLineArgument converted;
+        if (length > 0) {
+            DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+            BOOL usedDefault = FALSE;
+            BOOL* askDefault = utf8 ? nullptr : &usedDefault;
+            int size = ::WideCharToMultiByte(CP_ACP, flags, argument, length, nullptr, 0, nullptr,
+                                             askDefault);
+            converted.text.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+            ::WideCharToMultiByte(CP_ACP, flags, argument, length, converted.text.data(), size,
+                                  nullptr, askDefault);
+            win32::WideText back = win32::ToWide(converted.text, CP_ACP);
+            converted.exact = usedDefault == FALSE && size > 0 &&
+                              back == win32::WideText(argument, argument + length);
+        }
+        arguments.push_back(std::move(converted));
     }
     return arguments;
 }

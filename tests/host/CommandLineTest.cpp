@@ -321,6 +321,34 @@ TEST_F(CommandLine, WithoutALevelTheSecondIsTriedOnlyWhenTheFirstHasNoSuchEntry)
     }
 }
 
+// The wide command line holds any character; one the ANSI code page lacks must not become
+// another name on the way ("Bär" as "Bar", by a look-alike, in code page 936).
+TEST_F(CommandLine, AnArgumentTheCodePageCannotHoldIsRefused) {
+    bool utf8 = GetACP() == kCodePageUtf8;
+    SeedEntry(kShell, "Bar", "\"bar.exe\"");
+    if (utf8) {
+        SeedEntry(kShell, "B\xC3\xA4r", "\"baer.exe\"");
+    }
+    for (const char* name : {"B\xC3\xA4r", "\xED\x95\x9C\xEA\xB8\x80"}) {  // Bär, 한글
+        host::SetCommandLineArguments({kOwn, "delete", name});
+        std::string errorBefore = host::WrittenText(Stream::Error);
+        int exitCode = RunProcessCommandLine(kOwn);
+        std::string error = host::WrittenText(Stream::Error).substr(errorBefore.size());
+        EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Bar")) << name;
+        if (utf8) {
+            EXPECT_NE(kExitUsage, exitCode) << name;
+            continue;
+        }
+        EXPECT_EQ(kExitUsage, exitCode) << name;
+        std::string shown = Utf8ToAnsi(name);
+        EXPECT_EQ(0u, error.find(Line(text::Format(texts::kCliArgumentNotExact, {shown}))))
+            << error;
+    }
+    if (utf8) {
+        EXPECT_FALSE(sandbox::KeyExists(kShell + "\\B\xC3\xA4r"));
+    }
+}
+
 TEST_F(CommandLine, ListNeedsNoRightsAndWritesEveryEntry) {
     SeedEntry(kShell, "Plain", "notepad.exe \"%V\"");
     sandbox::SetText(kShell + "\\Plain", "LegacyDisable", "");
