@@ -5,14 +5,15 @@
 //
 // usage: ventrix_bench --ventrix EXE --bare EXE --bare-dlls EXE --bare-controls EXE
 //                      [--cli EXE --bare-list EXE] [--exe32 EXE] [--cli32 EXE] [--runs N]
-//                      [--quick] [--start-only | --refresh-only | --cli-only]
+//                      [--quick] [--start-only | --refresh-only | --cli-only | --undo-only]
 // --bare is the empty window, --bare-dlls the same after loading the program's DLLs,
 // --bare-controls that with the main window's controls and listed names. EXE paths may
 // be Unix paths; they are reached through drive Z:. --quick lists 5,000 entries at most, for trying
 // the benchmark out; --start-only measures the starts alone, --refresh-only the refresh of
 // 10,000 entries alone (in the code page this benchmark's manifest gives it). --cli is
 // VentrixCmd.exe, whose `list` is timed from start to exit against --bare-list, a bare
-// console program that lists the same key; --cli-only measures that alone.
+// console program that lists the same key; --cli-only measures that and the exe sizes alone.
+// --undo-only measures Ctrl+Z's undo of a large entry against the window's deletion of it.
 #include <windows.h>
 
 #include <cstdarg>
@@ -247,7 +248,6 @@ StartFigures atStart;
 
 void MeasureStart() {
     Progress("start: seeding %d entries", kStartEntries);
-    bench::ClearShellKey();
     bench::SeedFirstLevel(kStartEntries);
     Progress("start: one unmeasured start of each program");
     for (const std::string* exe :
@@ -852,6 +852,9 @@ int main(int argc, char** argv) {
     const int small = 1000;
     const int middle = options.quick ? 2000 : 10000;
     const int large = options.quick ? 5000 : 50000;
+    // Every part begins from an empty shell key: bench.sh runs its passes in one prefix, whose
+    // registry keeps what the pass before seeded.
+    bench::ClearShellKey();
 
     if (options.refreshOnly) {
         StartProgramHere();
@@ -879,7 +882,6 @@ int main(int argc, char** argv) {
         ::ExitProcess(0);
     }
     if (options.cliOnly) {
-        bench::ClearShellKey();
         MeasureCommandLine(middle);
         table.AddSection("size");
         if (!options.exe32.empty()) {
