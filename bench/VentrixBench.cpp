@@ -384,13 +384,20 @@ void MeasureDelete() {
     const std::string entryPath = std::string(texts::kShellKeyPath) + "\\" + treeEntry;
     const std::string entrySub = std::string(bench::kShellSub) + "\\" + treeEntry;
     const int keys = kTreeFanOut * kTreeFanOut;
+    // The entry, its fan-out of keys and theirs.
+    const int keysRead = 1 + kTreeFanOut * (kTreeFanOut + 1);
+    // The window's deletion, the bare deletion, the program's own deletion of the tree, and
+    // what a deletion that keeps a copy for undo cannot do without: the tree read by bare
+    // calls, then the bare deletion.
+    constexpr int kVariants = 4;
     Samples program;
     Samples deleteTree;
     Samples ownTree;
+    Samples readAndDelete;
     Samples boxes;
     for (int run = 0; run < options.runs; ++run) {
-        for (int turn = 0; turn < 3; ++turn) {
-            int variant = (run + turn) % 3;
+        for (int turn = 0; turn < kVariants; ++turn) {
+            int variant = (run + turn) % kVariants;
             bench::BuildTree(treeEntry, kTreeFanOut);
             double elapsed = 0;
             if (variant == 0) {
@@ -415,6 +422,20 @@ void MeasureDelete() {
                     }
                 });
                 deleteTree.Add(elapsed);
+            } else if (variant == 2) {
+                PumpMessages();
+                int read = 0;
+                elapsed = bench::TimeMs([&] {
+                    read = bench::ReadTree(entrySub.c_str());
+                    LONG status = ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, entrySub.c_str());
+                    if (status != ERROR_SUCCESS) {
+                        Fail("RegDeleteTreeA after the read: %ld", status);
+                    }
+                });
+                if (read != keysRead) {
+                    Fail("the bare read found %d keys, not %d", read, keysRead);
+                }
+                readAndDelete.Add(elapsed);
             } else {
                 PumpMessages();
                 elapsed = bench::TimeMs([&] {
@@ -436,9 +457,10 @@ void MeasureDelete() {
             ShowInformation(std::string(texts::kDeletedPrefix) + treeEntry + texts::kDeletedSuffix);
         }));
         Progress(
-            "delete: run %d: DeleteMenuEntry %.0f ms, RegDeleteTreeA %.0f ms, "
-            "DeleteKeyTree %.0f ms, two boxes %.0f ms",
-            run + 1, program.Median(), deleteTree.Median(), ownTree.Median(), boxes.Median());
+            "delete: run %d: DeleteMenuEntry %.0f ms, RegDeleteTreeA %.0f ms, bare read + "
+            "RegDeleteTreeA %.0f ms, DeleteKeyTree %.0f ms, two boxes %.0f ms",
+            run + 1, program.Median(), deleteTree.Median(), readAndDelete.Median(),
+            ownTree.Median(), boxes.Median());
     }
     Samples refreshAfter;
     for (int run = 0; run < options.runs; ++run) {
@@ -452,6 +474,12 @@ void MeasureDelete() {
     table.Add("DeleteMenuEntry (both boxes answered)", program, &deleteTree, Unit::Milliseconds,
               bench::AtMostTimesFloor(1.1));
     table.Add("  floor: RegDeleteTreeA of the entry", deleteTree, nullptr, Unit::Milliseconds);
+    table.Add("DeleteMenuEntry against a bare read of the tree + RegDeleteTreeA", program,
+              &readAndDelete, Unit::Milliseconds);
+    table.Add(
+        "  floor: the tree read by bare calls (RegOpenKeyExA, RegEnumValueA, RegEnumKeyA), "
+        "then RegDeleteTreeA",
+        readAndDelete, &deleteTree, Unit::Milliseconds);
     table.Add("  RegistryAccess::DeleteKeyTree alone", ownTree, &deleteTree, Unit::Milliseconds);
     table.Add("  the two answered boxes alone", boxes, nullptr, Unit::Milliseconds);
     table.Add("  RefreshMenuList at this size", refreshAfter, nullptr, Unit::Milliseconds);
