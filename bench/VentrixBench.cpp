@@ -833,13 +833,21 @@ double FileSize(const std::string& path) {
                                data.nFileSizeLow);
 }
 
-void AddCommandLineSizes() {
+// The four exes by the names they ship under: the 32-bit pair as built, the 64-bit pair (the
+// win64 build's Ventrix.exe and VentrixCmd.exe) renamed.
+void AddExeSizes() {
+    if (!options.exe32.empty()) {
+        table.AddNumber("Ventrix.exe (32-bit), stripped", FileSize(options.exe32), "file size",
+                        Unit::Kilobytes, bench::AtMost(300 * kKilobyte));
+    }
+    table.AddNumber("Ventrix64.exe, stripped", FileSize(options.ventrix), "file size",
+                    Unit::Kilobytes);
     if (!options.cli32.empty()) {
-        table.AddNumber("VentrixCmd.exe, 32-bit, stripped", FileSize(options.cli32), "file size",
+        table.AddNumber("VentrixCmd.exe (32-bit), stripped", FileSize(options.cli32), "file size",
                         Unit::Kilobytes);
     }
     if (!options.cli.empty()) {
-        table.AddNumber("VentrixCmd.exe, 64-bit, stripped", FileSize(options.cli), "file size",
+        table.AddNumber("VentrixCmd64.exe, stripped", FileSize(options.cli), "file size",
                         Unit::Kilobytes);
     }
 }
@@ -847,13 +855,7 @@ void AddCommandLineSizes() {
 void MeasureMemory(int firstLevel) {
     StartFigures figures = MeasureStarts("memory");
     table.AddSection("size and memory");
-    if (!options.exe32.empty()) {
-        table.AddNumber("Ventrix.exe, 32-bit, stripped", FileSize(options.exe32), "file size",
-                        Unit::Kilobytes, bench::AtMost(300 * kKilobyte));
-    }
-    table.AddNumber("Ventrix.exe, 64-bit, stripped", FileSize(options.ventrix), "file size",
-                    Unit::Kilobytes);
-    AddCommandLineSizes();
+    AddExeSizes();
     table.Add("peak working set, Ventrix.exe, " + Thousands(firstLevel) + " entries listed",
               figures.peakWorkingSet[0], &figures.peakWorkingSet[1], Unit::Megabytes,
               bench::AtMost(16 * kMegabyte));
@@ -912,11 +914,7 @@ int main(int argc, char** argv) {
     if (options.cliOnly) {
         MeasureCommandLine(middle);
         table.AddSection("size");
-        if (!options.exe32.empty()) {
-            table.AddNumber("Ventrix.exe, 32-bit, stripped", FileSize(options.exe32), "file size",
-                            Unit::Kilobytes, bench::AtMost(300 * kKilobyte));
-        }
-        AddCommandLineSizes();
+        AddExeSizes();
         std::printf("\nVentrixCmd list: medians of %d runs\n\n", StartRuns());
         table.Print(stdout);
         std::fflush(stdout);
