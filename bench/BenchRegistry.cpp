@@ -48,6 +48,38 @@ std::string Numbered(const char* prefix, int index) {
     return name;
 }
 
+// The keys read below an open key, each value of each key read whole.
+int ReadKeyBelow(HKEY key) {
+    // Room for the longest value name; the benchmark's values are short command lines.
+    static char valueName[16384];
+    static BYTE data[4096];
+    for (DWORD index = 0;; ++index) {
+        DWORD nameSize = sizeof valueName;
+        DWORD dataSize = sizeof data;
+        DWORD type = 0;
+        LONG status =
+            ::RegEnumValueA(key, index, valueName, &nameSize, nullptr, &type, data, &dataSize);
+        if (status == ERROR_NO_MORE_ITEMS) {
+            break;
+        }
+        if (status != ERROR_SUCCESS) {
+            Fail("reading a value", status);
+        }
+    }
+    int keys = 0;
+    char name[3 * 256 + 1];
+    for (DWORD index = 0; ::RegEnumKeyA(key, index, name, sizeof name) == ERROR_SUCCESS; ++index) {
+        HKEY child = nullptr;
+        LONG status = ::RegOpenKeyExA(key, name, 0, KEY_READ, &child);
+        if (status != ERROR_SUCCESS) {
+            Fail("opening a key of the tree", status);
+        }
+        keys += 1 + ReadKeyBelow(child);
+        ::RegCloseKey(child);
+    }
+    return keys;
+}
+
 void EnsureCascade() {
     if (!cascadePresent) {
         ::RegCloseKey(CreateMachineKey(kCascadeShellSub));
@@ -123,6 +155,16 @@ void BuildTree(const std::string& name, int fanOut) {
     }
     ::RegCloseKey(entry);
     ::RegCloseKey(shell);
+}
+
+int ReadTree(const char* sub) {
+    HKEY key = OpenMachineKey(sub);
+    if (key == nullptr) {
+        return 0;
+    }
+    int keys = 1 + ReadKeyBelow(key);
+    ::RegCloseKey(key);
+    return keys;
 }
 
 bool ShellEntryExists(const std::string& name) {

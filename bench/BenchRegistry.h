@@ -30,6 +30,12 @@ void SeedSecondLevel(int count);
 // its own: fanOut * (fanOut + 1) keys below the entry.
 void BuildTree(const std::string& name, int fanOut);
 
+// Reads the subkey `sub` of HKEY_LOCAL_MACHINE and everything below it by bare calls, as a copy
+// kept for undo must read it: each key opened with RegOpenKeyExA, the name, type and data of
+// each of its values read with RegEnumValueA, its subkeys listed with RegEnumKeyA. Gives the
+// number of keys read, the key itself included; 0 when it does not open.
+int ReadTree(const char* sub);
+
 // Whether the first-level entry `name` exists.
 bool ShellEntryExists(const std::string& name);
 

@@ -5,14 +5,15 @@
 //
 // usage: ventrix_bench --ventrix EXE --bare EXE --bare-dlls EXE --bare-controls EXE
 //                      [--cli EXE --bare-list EXE] [--exe32 EXE] [--cli32 EXE] [--runs N]
-//                      [--quick] [--start-only | --refresh-only | --cli-only]
+//                      [--quick] [--start-only | --refresh-only | --cli-only | --undo-only]
 // --bare is the empty window, --bare-dlls the same after loading the program's DLLs,
 // --bare-controls that with the main window's controls and listed names. EXE paths may
 // be Unix paths; they are reached through drive Z:. --quick lists 5,000 entries at most, for trying
 // the benchmark out; --start-only measures the starts alone, --refresh-only the refresh of
 // 10,000 entries alone (in the code page this benchmark's manifest gives it). --cli is
 // VentrixCmd.exe, whose `list` is timed from start to exit against --bare-list, a bare
-// console program that lists the same key; --cli-only measures that alone.
+// console program that lists the same key; --cli-only measures that and the exe sizes alone.
+// --undo-only measures Ctrl+Z's undo of a large entry against the window's deletion of it.
 #include <windows.h>
 
 #include <cstdarg>
@@ -247,7 +248,6 @@ StartFigures atStart;
 
 void MeasureStart() {
     Progress("start: seeding %d entries", kStartEntries);
-    bench::ClearShellKey();
     bench::SeedFirstLevel(kStartEntries);
     Progress("start: one unmeasured start of each program");
     for (const std::string* exe :
@@ -384,13 +384,20 @@ void MeasureDelete() {
     const std::string entryPath = std::string(texts::kShellKeyPath) + "\\" + treeEntry;
     const std::string entrySub = std::string(bench::kShellSub) + "\\" + treeEntry;
     const int keys = kTreeFanOut * kTreeFanOut;
+    // The entry, its fan-out of keys and theirs.
+    const int keysRead = 1 + kTreeFanOut * (kTreeFanOut + 1);
+    // The window's deletion, the bare deletion, the program's own deletion of the tree, and
+    // what a deletion that keeps a copy for undo cannot do without: the tree read by bare
+    // calls, then the bare deletion.
+    constexpr int kVariants = 4;
     Samples program;
     Samples deleteTree;
     Samples ownTree;
+    Samples readAndDelete;
     Samples boxes;
     for (int run = 0; run < options.runs; ++run) {
-        for (int turn = 0; turn < 3; ++turn) {
-            int variant = (run + turn) % 3;
+        for (int turn = 0; turn < kVariants; ++turn) {
+            int variant = (run + turn) % kVariants;
             bench::BuildTree(treeEntry, kTreeFanOut);
             double elapsed = 0;
             if (variant == 0) {
@@ -415,6 +422,20 @@ void MeasureDelete() {
                     }
                 });
                 deleteTree.Add(elapsed);
+            } else if (variant == 2) {
+                PumpMessages();
+                int read = 0;
+                elapsed = bench::TimeMs([&] {
+                    read = bench::ReadTree(entrySub.c_str());
+                    LONG status = ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, entrySub.c_str());
+                    if (status != ERROR_SUCCESS) {
+                        Fail("RegDeleteTreeA after the read: %ld", status);
+                    }
+                });
+                if (read != keysRead) {
+                    Fail("the bare read found %d keys, not %d", read, keysRead);
+                }
+                readAndDelete.Add(elapsed);
             } else {
                 PumpMessages();
                 elapsed = bench::TimeMs([&] {
@@ -436,9 +457,10 @@ void MeasureDelete() {
             ShowInformation(std::string(texts::kDeletedPrefix) + treeEntry + texts::kDeletedSuffix);
         }));
         Progress(
-            "delete: run %d: DeleteMenuEntry %.0f ms, RegDeleteTreeA %.0f ms, "
-            "DeleteKeyTree %.0f ms, two boxes %.0f ms",
-            run + 1, program.Median(), deleteTree.Median(), ownTree.Median(), boxes.Median());
+            "delete: run %d: DeleteMenuEntry %.0f ms, RegDeleteTreeA %.0f ms, bare read + "
+            "RegDeleteTreeA %.0f ms, DeleteKeyTree %.0f ms, two boxes %.0f ms",
+            run + 1, program.Median(), deleteTree.Median(), readAndDelete.Median(),
+            ownTree.Median(), boxes.Median());
     }
     Samples refreshAfter;
     for (int run = 0; run < options.runs; ++run) {
@@ -452,6 +474,12 @@ void MeasureDelete() {
     table.Add("DeleteMenuEntry (both boxes answered)", program, &deleteTree, Unit::Milliseconds,
               bench::AtMostTimesFloor(1.1));
     table.Add("  floor: RegDeleteTreeA of the entry", deleteTree, nullptr, Unit::Milliseconds);
+    table.Add("DeleteMenuEntry against a bare read of the tree + RegDeleteTreeA", program,
+              &readAndDelete, Unit::Milliseconds);
+    table.Add(
+        "  floor: the tree read by bare calls (RegOpenKeyExA, RegEnumValueA, RegEnumKeyA), "
+        "then RegDeleteTreeA",
+        readAndDelete, &deleteTree, Unit::Milliseconds);
     table.Add("  RegistryAccess::DeleteKeyTree alone", ownTree, &deleteTree, Unit::Milliseconds);
     table.Add("  the two answered boxes alone", boxes, nullptr, Unit::Milliseconds);
     table.Add("  RefreshMenuList at this size", refreshAfter, nullptr, Unit::Milliseconds);
@@ -805,13 +833,21 @@ double FileSize(const std::string& path) {
                                data.nFileSizeLow);
 }
 
-void AddCommandLineSizes() {
+// The four exes by the names they ship under: the 32-bit pair as built, the 64-bit pair (the
+// win64 build's Ventrix.exe and VentrixCmd.exe) renamed.
+void AddExeSizes() {
+    if (!options.exe32.empty()) {
+        table.AddNumber("Ventrix.exe (32-bit), stripped", FileSize(options.exe32), "file size",
+                        Unit::Kilobytes, bench::AtMost(300 * kKilobyte));
+    }
+    table.AddNumber("Ventrix64.exe, stripped", FileSize(options.ventrix), "file size",
+                    Unit::Kilobytes);
     if (!options.cli32.empty()) {
-        table.AddNumber("VentrixCmd.exe, 32-bit, stripped", FileSize(options.cli32), "file size",
+        table.AddNumber("VentrixCmd.exe (32-bit), stripped", FileSize(options.cli32), "file size",
                         Unit::Kilobytes);
     }
     if (!options.cli.empty()) {
-        table.AddNumber("VentrixCmd.exe, 64-bit, stripped", FileSize(options.cli), "file size",
+        table.AddNumber("VentrixCmd64.exe, stripped", FileSize(options.cli), "file size",
                         Unit::Kilobytes);
     }
 }
@@ -819,13 +855,7 @@ void AddCommandLineSizes() {
 void MeasureMemory(int firstLevel) {
     StartFigures figures = MeasureStarts("memory");
     table.AddSection("size and memory");
-    if (!options.exe32.empty()) {
-        table.AddNumber("Ventrix.exe, 32-bit, stripped", FileSize(options.exe32), "file size",
-                        Unit::Kilobytes, bench::AtMost(300 * kKilobyte));
-    }
-    table.AddNumber("Ventrix.exe, 64-bit, stripped", FileSize(options.ventrix), "file size",
-                    Unit::Kilobytes);
-    AddCommandLineSizes();
+    AddExeSizes();
     table.Add("peak working set, Ventrix.exe, " + Thousands(firstLevel) + " entries listed",
               figures.peakWorkingSet[0], &figures.peakWorkingSet[1], Unit::Megabytes,
               bench::AtMost(16 * kMegabyte));
@@ -852,6 +882,9 @@ int main(int argc, char** argv) {
     const int small = 1000;
     const int middle = options.quick ? 2000 : 10000;
     const int large = options.quick ? 5000 : 50000;
+    // Every part begins from an empty shell key: bench.sh runs its passes in one prefix, whose
+    // registry keeps what the pass before seeded.
+    bench::ClearShellKey();
 
     if (options.refreshOnly) {
         StartProgramHere();
@@ -879,14 +912,9 @@ int main(int argc, char** argv) {
         ::ExitProcess(0);
     }
     if (options.cliOnly) {
-        bench::ClearShellKey();
         MeasureCommandLine(middle);
         table.AddSection("size");
-        if (!options.exe32.empty()) {
-            table.AddNumber("Ventrix.exe, 32-bit, stripped", FileSize(options.exe32), "file size",
-                            Unit::Kilobytes, bench::AtMost(300 * kKilobyte));
-        }
-        AddCommandLineSizes();
+        AddExeSizes();
         std::printf("\nVentrixCmd list: medians of %d runs\n\n", StartRuns());
         table.Print(stdout);
         std::fflush(stdout);

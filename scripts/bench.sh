@@ -7,17 +7,19 @@
 #   bash scripts/bench.sh --host                  the host benchmark of RegistryAccess over
 #                                                 the in-memory stand-in (Google Benchmark)
 #
-# The Windows benchmark builds the win64 preset's "bench" target and the shipped 32-bit exe
-# (win32 preset, for its size), makes a fresh Wine prefix of its own in
+# The Windows benchmark builds the win64 preset's "bench" target and the shipped 32-bit exes
+# (win32 preset, for their sizes), makes a fresh Wine prefix of its own in
 # build/win64/bench-prefix and runs build/win64/bench/ventrix_bench.exe there on a private
 # Xvfb display: the program's main window is created inside the benchmark process, the exes
 # are started from it. Every figure is the median of N runs (default 7; process starts 2N).
 # --quick lists at most 5,000 entries instead of 50,000, for trying the benchmark out;
 # --start-only measures the process starts alone, --refresh-only the refresh of 10,000 entries
 # alone, --cli-only `VentrixCmd list` over 10,000 entries (from start to exit, against a bare
-# console program that lists the same key) and the exe sizes alone, --undo-only Ctrl+Z's undo of
-# an entry of 10,000 keys against the window's deletion of it. The refresh is measured again by ventrix_bench_cp936.exe, whose manifest has no code
-# page: in code page 936, as a Windows before version 1903 runs the program.
+# console program that lists the same key) and the exe sizes alone, --undo-only Ctrl+Z's undo
+# of an entry of 10,000 keys against the window's deletion of it. After the whole run and after
+# --refresh-only the refresh is measured again by ventrix_bench_cp936.exe, whose manifest has
+# no code page: in code page 936, as a Windows before version 1903 runs the program. Each pass
+# begins by emptying the shell key, so the passes of one run share the prefix.
 #
 # The Wine session (Xvfb, the Wine server, every Wine process) runs on one CPU, CPU 0 unless
 # --cpu names another; --cpu all lets it use every CPU. Nearly every call measured here is a
@@ -34,17 +36,16 @@ runs=7
 quick=()
 host=0
 cpu=0
-refresh_only=0
-cli_only=0
-undo_only=0
+# all, or the one part measured alone: start, refresh, cli, undo.
+part=all
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --quick) quick=(--quick); shift ;;
-    --start-only) quick+=(--start-only); shift ;;
-    --refresh-only) refresh_only=1; shift ;;
-    --undo-only) undo_only=1; shift ;;
-    --cli-only) cli_only=1; shift ;;
+    --start-only) part=start; shift ;;
+    --refresh-only) part=refresh; shift ;;
+    --undo-only) part=undo; shift ;;
+    --cli-only) part=cli; shift ;;
     --host) host=1; shift ;;
     --cpu) cpu=$2; shift 2 ;;
     *) echo "usage: bench.sh [--runs N] [--quick] [--start-only | --refresh-only | --cli-only | --undo-only] [--cpu N|all] | --host" >&2; exit 2 ;;
@@ -106,7 +107,7 @@ programs=(--ventrix "$exe64" --bare "$root/build/win64/bench/BareWindow.exe"
 # and the options given.
 bench() {
   local exe=ventrix_bench
-  if [ "$1" = cp936 ]; then
+  if [ "${1-}" = cp936 ]; then
     exe=ventrix_bench_cp936
     shift
   fi
@@ -114,20 +115,21 @@ bench() {
     "${programs[@]}" "$@"
 }
 
-if [ "$undo_only" = 1 ]; then
-  bench --undo-only
-elif [ "$cli_only" = 1 ]; then
-  bench "${quick[@]}" --cli-only
-else
-  if [ "$refresh_only" = 0 ]; then
-    bench "${quick[@]}"
-  else
-    bench --refresh-only
-  fi
-  # The refresh again as a Windows without the manifest's code page runs it: in code page 936.
-  echo
-  bench cp936 --refresh-only
-fi
+case "$part" in
+  start) bench "${quick[@]}" --start-only ;;
+  cli) bench "${quick[@]}" --cli-only ;;
+  undo) bench --undo-only ;;
+  refresh | all)
+    if [ "$part" = all ]; then
+      bench "${quick[@]}"
+    else
+      bench "${quick[@]}" --refresh-only
+    fi
+    # The refresh again as a Windows without the manifest's code page runs it: in code page 936.
+    echo
+    bench cp936 "${quick[@]}" --refresh-only
+    ;;
+esac
 
 echo
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
