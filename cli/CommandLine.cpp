@@ -144,6 +144,35 @@ int Failure(const Outcome& failed, const std::string& action) {
     return kExitFailed;
 }
 
+// A field of the listing's tab-separated lines: a tab, CR or LF inside a name or command would
+// forge a column or a line, so they are written as \t, \r and \n, and a backslash as \\ so
+// that every field reads back as it was. Whole characters are stepped over, so the second byte
+// of a code page 936 character is never taken for a backslash.
+std::string TabField(const std::string& text) {
+    std::string field;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t width = text::CharacterWidth(text, i);
+        switch (width == 1 ? text[i] : '\0') {
+            case '\\':
+                field += "\\\\";
+                break;
+            case '\t':
+                field += "\\t";
+                break;
+            case '\r':
+                field += "\\r";
+                break;
+            case '\n':
+                field += "\\n";
+                break;
+            default:
+                field.append(text, i, width);
+        }
+        i += width;
+    }
+    return field;
+}
+
 int List(const Command& command) {
     RegistryAccess registry;
     const bool json = command.options.count("--json") != 0;
@@ -166,8 +195,9 @@ int List(const Command& command) {
             }
             array.push_back(std::move(item));
         } else {
-            lines += std::to_string(number) + "\t" + entry.name + "\t" +
-                     details.command.value_or("") + "\t" + details.icon.value_or("") + "\t" +
+            lines += std::to_string(number) + "\t" + TabField(entry.name) + "\t" +
+                     TabField(details.command.value_or("")) + "\t" +
+                     TabField(details.icon.value_or("")) + "\t" +
                      (details.disabled ? "disabled" : "enabled") + "\r\n";
         }
     }
@@ -176,8 +206,8 @@ int List(const Command& command) {
                     array.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) +
                 "\r\n";
     }
-    platform::WriteText(platform::Stream::Output, lines);
-    return kExitDone;
+    // The listing is the data a script reads: one that was not written whole is a failure.
+    return platform::WriteText(platform::Stream::Output, lines) ? kExitDone : kExitFailed;
 }
 
 int Add(const Command& command, const std::string& ownExecutable) {

@@ -18,6 +18,7 @@ struct ConsoleState {
     std::map<Stream, bool> console = {{Stream::Output, false}, {Stream::Error, false}};
     std::map<Stream, std::string> written;
     std::map<Stream, bool> consoleUsed = {{Stream::Output, false}, {Stream::Error, false}};
+    std::map<Stream, bool> fails = {{Stream::Output, false}, {Stream::Error, false}};
 };
 
 ConsoleState& Console() {
@@ -47,6 +48,10 @@ bool WroteToConsole(Stream stream) {
     return Console().consoleUsed[stream];
 }
 
+void SetWriteFails(Stream stream, bool fails) {
+    Console().fails[stream] = fails;
+}
+
 }  // namespace host
 
 std::vector<CommandLineArgument> GetCommandLineArguments() {
@@ -63,6 +68,9 @@ std::vector<CommandLineArgument> GetCommandLineArguments() {
 
 bool WriteText(Stream stream, const std::string& text) {
     host::ConsoleState& state = host::Console();
+    if (state.fails[stream]) {
+        return false;
+    }
     state.written[stream] += host::WideToUtf8(host::AnsiToWide(text));
     if (state.console[stream]) {
         state.consoleUsed[stream] = true;

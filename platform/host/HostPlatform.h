@@ -158,6 +158,8 @@ void SetConsole(Stream stream, bool console);
 std::string WrittenText(Stream stream);
 // Whether anything went to the stream as a console.
 bool WroteToConsole(Stream stream);
+// Makes every write to the stream fail (a full disk, a closed pipe, a console that refuses).
+void SetWriteFails(Stream stream, bool fails);
 
 // ---- Files and started processes
 

@@ -66,9 +66,24 @@ bool WriteText(Stream stream, const std::string& text) {
     win32::WideText wide = win32::ToWide(text, CP_ACP);
     DWORD mode = 0;
     if (::GetConsoleMode(handle, &mode)) {
-        DWORD written = 0;
-        return wide.empty() || ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()),
-                                               &written, nullptr) != FALSE;
+        // In pieces: a console of Windows 7 refuses one write of more than about 64 KB
+        // (ERROR_NOT_ENOUGH_MEMORY). A piece never ends between the two halves of a pair.
+        constexpr std::size_t kPiece = 8192;
+        for (std::size_t at = 0; at < wide.size();) {
+            std::size_t count = wide.size() - at < kPiece ? wide.size() - at : kPiece;
+            if (at + count < wide.size() && wide[at + count - 1] >= 0xD800 &&
+                wide[at + count - 1] <= 0xDBFF) {
+                --count;
+            }
+            DWORD written = 0;
+            if (!::WriteConsoleW(handle, wide.data() + at, static_cast<DWORD>(count), &written,
+                                 nullptr) ||
+                written == 0) {
+                return false;
+            }
+            at += written;
+        }
+        return true;
     }
     std::string utf8 = win32::FromWide(wide.data(), static_cast<int>(wide.size()), CP_UTF8);
     DWORD written = 0;

@@ -364,9 +364,9 @@ TEST_F(CommandLine, ListNeedsNoRightsAndWritesEveryEntry) {
     // Enumeration order is the registry's; the first level comes first.
     EXPECT_EQ(
         "1\tBare\t\t\tenabled\r\n"
-        "1\tPlain\tnotepad.exe \"%V\"\tC:\\x.ico\tdisabled\r\n"
+        "1\tPlain\tnotepad.exe \"%V\"\tC:\\\\x.ico\tdisabled\r\n"
         "1\tShortCut\t\t\tenabled\r\n"
-        "2\tQuoted \"name\" / 100%\t\"C:\\a b\\c.exe\"\tC:\\x.ico\tenabled\r\n",
+        "2\tQuoted \"name\" / 100%\t\"C:\\\\a b\\\\c.exe\"\tC:\\\\x.ico\tenabled\r\n",
         text.output);
 
     Ran json = Command({"list", "--json"});
@@ -385,11 +385,32 @@ TEST_F(CommandLine, ListNeedsNoRightsAndWritesEveryEntry) {
     EXPECT_EQ(parsed[3]["verb"], "Verb");
 }
 
+// A tab, CR or LF in a name or command cannot forge a column or a line of the listing, and
+// every field reads back as it was: a backslash is doubled, a code page 936 character whose
+// second byte is 0x5C (乗) is not.
+TEST_F(CommandLine, ListFieldsAreEscaped) {
+    SeedEntry(kShell, "Tab\tName", "a.exe\r\nforged\tline");
+    SeedEntry(kShell, "乗り換え", "C:\\乗\\x.exe");
+    Ran run = Command({"list"});
+    EXPECT_EQ(kExitDone, run.exitCode);
+    EXPECT_EQ(Utf8("1\tTab\\tName\ta.exe\\r\\nforged\\tline\tC:\\\\x.ico\tenabled\r\n"
+                   "1\t乗り換え\tC:\\\\乗\\\\x.exe\tC:\\\\x.ico\tenabled\r\n"),
+              run.output);
+}
+
+// The listing is what a script reads: one that could not be written is a failure.
+TEST_F(CommandLine, AListingNotWrittenFails) {
+    SeedEntry(kShell, "Plain", "a.exe");
+    host::SetWriteFails(Stream::Output, true);
+    EXPECT_EQ(kExitFailed, Command({"list"}).exitCode);
+    EXPECT_EQ(kExitFailed, Command({"list", "--json"}).exitCode);
+}
+
 TEST_F(CommandLine, OutputGoesToAConsoleAsTextAndElsewhereAsUtf8) {
     SeedEntry(kShell, "记事本", "notepad.exe");
     Ran redirected = Command({"list"});
     EXPECT_FALSE(host::WroteToConsole(Stream::Output));
-    EXPECT_EQ(Utf8("1\t记事本\tnotepad.exe\tC:\\x.ico\tenabled\r\n"), redirected.output);
+    EXPECT_EQ(Utf8("1\t记事本\tnotepad.exe\tC:\\\\x.ico\tenabled\r\n"), redirected.output);
     host::SetConsole(Stream::Output, true);
     Ran shown = Command({"list"});
     EXPECT_TRUE(host::WroteToConsole(Stream::Output));

@@ -149,6 +149,19 @@ struct Listed {
     nlohmann::json json = nlohmann::json::array();
 };
 
+// A field of the text listing as the program writes it: backslash, tab, CR and LF escaped.
+std::string Field(const std::string& utf8) {
+    std::string field;
+    for (char c : utf8) {
+        field += c == '\\'   ? "\\\\"
+                 : c == '\t' ? "\\t"
+                 : c == '\r' ? "\\r"
+                 : c == '\n' ? "\\n"
+                             : std::string(1, c);
+    }
+    return field;
+}
+
 Listed ExpectedListing(const Tree& tree) {
     Listed listed;
     for (int level : {1, 2}) {
@@ -158,8 +171,8 @@ Listed ExpectedListing(const Tree& tree) {
             const std::string command = TextOf(tree, key + "\\command", "");
             const std::string icon = TextOf(tree, key, "Icon");
             const bool disabled = tree.at(key).count("LegacyDisable") != 0;
-            listed.text += std::to_string(level) + "\t" + name + "\t" + command + "\t" + icon +
-                           "\t" + (disabled ? "disabled" : "enabled") + "\r\n";
+            listed.text += std::to_string(level) + "\t" + Field(name) + "\t" + Field(command) +
+                           "\t" + Field(icon) + "\t" + (disabled ? "disabled" : "enabled") + "\r\n";
             nlohmann::json verb = nullptr;
             if (tree.at(key).count("MUIVerb") != 0) {
                 verb = TextOf(tree, key, "MUIVerb");
@@ -271,7 +284,8 @@ TEST_F(CommandLineE2E, ListPrintsBothLevelsAsTextAndJsonInUtf8) {
     ASSERT_NO_FATAL_FAILURE(Seed(menu));
     ASSERT_EQ("", Differences(menu, Snapshot())) << "seeding";
     Listed expected = ExpectedListing(menu);
-    ASSERT_NE(std::string::npos, expected.text.find("1\t여기서 열기 ✔\t\"C:\\도구 ✔\\열기.exe\""));
+    ASSERT_NE(std::string::npos,
+              expected.text.find("1\t여기서 열기 ✔\t\"C:\\\\도구 ✔\\\\열기.exe\""));
     ASSERT_NE(std::string::npos, expected.text.find("2\tCalculator\t%SystemRoot%"));
 
     struct Case {
