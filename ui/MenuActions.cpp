@@ -59,6 +59,23 @@ std::optional<ListedItem> ItemAt(platform::LResult index) {
     return item;
 }
 
+// Where the entry `name` of `level` is listed, or -1.
+platform::LResult IndexOfEntry(Level level, const std::string& name) {
+    const MainWindowState* state = MainState();
+    if (state == nullptr) {
+        return -1;
+    }
+    std::size_t begin = level == Level::First ? 0 : state->firstLevelCount;
+    std::size_t end = level == Level::First ? state->firstLevelCount : state->listedCount;
+    for (std::size_t index = begin; index < end; ++index) {
+        std::optional<ListedItem> item = ItemAt(static_cast<platform::LResult>(index));
+        if (item && item->name == name) {
+            return static_cast<platform::LResult>(index);
+        }
+    }
+    return -1;
+}
+
 // The selected item, or nothing when no item is selected.
 std::optional<ListedItem> SelectedItem() {
     return ItemAt(platform::SendMessageA(EntryList(), platform::kLbGetCurSel, 0, 0));
@@ -155,9 +172,12 @@ void ToggleSelectedEntry() {
         ShowError(disable ? texts::kDisableFailed : texts::kEnableFailed);
     }
     RefreshMenuList();
-    // The item stays selected, so that Space again takes it back.
+    // The entry stays selected, so that Space again takes it back: found again by its level and
+    // name, since the list may have changed meanwhile. Gone, nothing is selected, and Space
+    // switches nothing.
     platform::SendMessageA(EntryList(), platform::kLbSetCurSel,
-                           static_cast<platform::WParam>(item->index), 0);
+                           static_cast<platform::WParam>(IndexOfEntry(*item->level, item->name)),
+                           0);
 }
 
 bool ListedEntryDisabled(int index) {

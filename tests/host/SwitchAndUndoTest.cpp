@@ -69,6 +69,19 @@ void SeedMenu() {
     sandbox::SetText(kCascadeShell + "\\Inner\\command", "", "\"z.exe\"");
 }
 
+// When the list changed between two presses of Space (here the entry went away meanwhile, so the
+// first press failed), the second must not switch off whatever now stands at the same place.
+TEST_F(SwitchAndUndo, SpaceSelectsTheSameEntryAgainOrNothing) {
+    SeedMenu();
+    // Listed: Other, ShortCut, Solo, Inner. Other goes, and Solo would move to Other's place.
+    Run({SelectName("Other"),
+         [] { ASSERT_TRUE(RegistryAccess().DeleteKeyTree(kShell + "\\Other")); }, Key(kVkSpace),
+         Key(kVkSpace)});
+    EXPECT_FALSE(Disabled(kShell + "\\Solo"));
+    EXPECT_FALSE(Disabled(kCascade));
+    EXPECT_EQ(std::vector<std::string>{texts::kDisableFailed}, Messages());
+}
+
 TEST_F(SwitchAndUndo, SpaceSwitchesTheSelectedEntryOffAndOnAtItsLevel) {
     struct Case {
         std::string name;
