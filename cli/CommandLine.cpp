@@ -39,7 +39,7 @@ struct Verb {
 const std::map<std::string, Verb>& Verbs() {
     static const std::map<std::string, Verb> verbs = {
         {"list", {0, 0, {{"--json", false}}}},
-        {"add", {1, 1, {{"--name", true}, {"--level", true}}}},
+        {"add", {1, 1, {{"--name", true}, {"--level", true}, {"--replace", false}}}},
         {"delete", {1, 1, {{"--level", true}, {"--save", true}}}},
         {"disable", {1, 1, {{"--level", true}}}},
         {"enable", {1, 1, {{"--level", true}}}},
@@ -245,8 +245,22 @@ int Add(const Command& command, const std::string& ownExecutable) {
     if (!IsEntryName(name)) {
         return Usage(texts::kNameHasBackslash);
     }
+    const Level at = level.value_or(Level::First);
+    RegistryAccess registry;
+    if (EntryExists(registry, at, name)) {
+        // An entry of that name is replaced only when asked for: its command and icon would
+        // be lost, and the command line keeps no copy to undo with.
+        if (command.options.count("--replace") == 0) {
+            Say(text::Format(texts::kCliEntryExists, {name}));
+            return kExitFailed;
+        }
+        Outcome removed = DeleteEntry(registry, name, at).outcome;
+        if (!removed.Done()) {
+            return Failure(removed, text::Format(texts::kCliActionAdd, {name}));
+        }
+    }
     EnablePrivilege();
-    Outcome written = WriteEntry(name, file.path, level.value_or(Level::First), ownExecutable);
+    Outcome written = WriteEntry(name, file.path, at, ownExecutable);
     if (!written.Done()) {
         return Failure(written, text::Format(texts::kCliActionAdd, {name}));
     }

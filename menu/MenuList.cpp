@@ -52,6 +52,18 @@ std::string EntryKeyPath(Level level, const std::string& name) {
            "\\" + name;
 }
 
+bool EntryExists(const RegistryAccess& registry, Level level, const std::string& name) {
+    OwnedKey shell = registry.OpenKey(level == Level::First ? texts::kShellKeyPath
+                                                            : texts::kCascadeShellKeyPath);
+    OwnedKey entry;
+    if (!shell || platform::RegOpenKeyExA(shell.Get(), name.c_str(), view::kRead,
+                                          entry.Receive()) != platform::kErrorSuccess) {
+        entry.Release();
+        return false;
+    }
+    return true;
+}
+
 Level EntryLevel(const RegistryAccess& registry, const std::string& name) {
     platform::Status status = platform::kErrorSuccess;
     OwnedKey shell = registry.OpenKey(texts::kShellKeyPath, false, &status);

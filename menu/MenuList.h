@@ -27,6 +27,9 @@ std::string EntryKeyPath(Level level, const std::string& name);
 // key, so a name of any legal length is found.
 Level EntryLevel(const RegistryAccess& registry, const std::string& name);
 
+// Whether the entry `name` exists at `level`, opened from the level's key.
+bool EntryExists(const RegistryAccess& registry, Level level, const std::string& name);
+
 // The entry names of both levels, each in enumeration order: the first-level names (the cascade
 // ShortCut among them), then the names inside the cascade. Waiting window messages are
 // dispatched after each name.

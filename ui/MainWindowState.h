@@ -21,6 +21,9 @@ struct MainWindowState {
     struct Deletion {
         Level level;
         KeyTree tree;
+        // The entry was replaced by an installed one of the same name: the undo takes that one
+        // away before it puts this back.
+        bool replaced = false;
     };
     std::vector<Deletion> deletions;
 };

@@ -150,7 +150,16 @@ void UndoDeletion() {
     }
     const MainWindowState::Deletion& last = state->deletions.back();
     const std::string name = last.tree.name;
-    Outcome restored = RestoreEntryTree(*registry, last.level, last.tree);
+    Outcome restored = Outcome::Of(outcome::Kind::Done);
+    if (last.replaced) {
+        Outcome removed = DeleteEntry(*registry, name, last.level).outcome;
+        if (!removed.Done() && removed.kind != outcome::Kind::NotFound) {
+            restored = removed;
+        }
+    }
+    if (restored.Done()) {
+        restored = RestoreEntryTree(*registry, last.level, last.tree);
+    }
     if (restored.Done()) {
         state->deletions.pop_back();
         ShowInformation(texts::kUndoDonePrefix + name + texts::kUndoDoneSuffix);

@@ -2,11 +2,15 @@
 
 #include <vector>
 
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "intake/Intake.h"
+#include "menu/Delete.h"
+#include "menu/EntryTree.h"
 #include "menu/Install.h"
 #include "ui/Globals.h"
 #include "ui/MainWindow.h"
+#include "ui/MainWindowState.h"
 #include "ui/MenuActions.h"
 #include "ui/UserInterface.h"
 
@@ -153,6 +157,38 @@ void CloseNameChoiceWindow() {
     }
 }
 
+namespace {
+
+// Deletes the entry an install is about to replace, its tree kept in `replaced` for Ctrl+Z. False,
+// with nothing deleted, when it is not to be replaced: its tree could not be read, or cannot be
+// kept and the user would rather keep it, or the deletion failed.
+bool TakeAwayForReplacing(Level level, const std::string& name,
+                          std::optional<MainWindowState::Deletion>& replaced) {
+    MainWindowState::Deletion kept{level, {}, true};
+    switch (ReadEntryTree(*registry, level, name, kept.tree)) {
+        case TreeRead::Read:
+            replaced = std::move(kept);
+            break;
+        case TreeRead::TooLarge:
+        case TreeRead::Changed:
+            if (!AskOkCancel(texts::kTooLargeToUndo)) {
+                return false;
+            }
+            break;
+        case TreeRead::Failed:
+            ShowError(texts::kInstallFailed);
+            return false;
+    }
+    if (!DeleteEntry(*registry, name, level).outcome.Done()) {
+        replaced.reset();
+        ShowError(texts::kInstallFailed);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void OnUseClicked() {
     std::string name = NameBoxText();
     if (name.empty()) {
@@ -173,11 +209,24 @@ void InstallMenuEntry() {
         if (level == Level::First ? !FirstLevelSelected() : !SecondLevelSelected()) {
             continue;
         }
+        std::optional<MainWindowState::Deletion> replaced;
+        if (EntryExists(*registry, level, name)) {
+            // Cancel leaves the window open, so that another name can be chosen.
+            if (!AskOkCancel(text::Format(texts::kReplaceQuestion, {name})) ||
+                !TakeAwayForReplacing(level, name, replaced)) {
+                RefreshMenuList();
+                return;
+            }
+        }
         // Either way the list shows whatever was written.
         if (WriteEntry(name, executable, level, OwnExecutablePath()).Done()) {
             ShowInformation(texts::kInstallSucceeded);
         } else {
             ShowError(texts::kInstallFailed);
+        }
+        // Kept even when the write failed: the old entry is gone either way.
+        if (MainWindowState* state = MainState(); state != nullptr && replaced) {
+            state->deletions.push_back(std::move(*replaced));
         }
         RefreshMenuList();
     }

@@ -168,6 +168,27 @@ TEST_F(CommandLine, AddWritesTheEntryAtEitherLevel) {
     EXPECT_EQ(kOwn, Text(kCascade, "Icon"));
 }
 
+// A name the level already holds is not replaced without --replace: its command and icon would
+// be lost for good.
+TEST_F(CommandLine, AddReplacesAnEntryOnlyWhenAsked) {
+    SeedEntry(kShell, "Tool", "\"old.exe\"");
+    sandbox::SetText(kShell + "\\Tool", "MUIVerb", "旧的");
+    std::map<std::string, std::string> before = host::RegistrySnapshot();
+    Ran refused = Command({"add", kTool, "--name", "Tool"});
+    EXPECT_EQ(kExitFailed, refused.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kCliEntryExists, {"Tool"})), refused.error);
+    EXPECT_EQ(before, host::RegistrySnapshot());
+
+    Ran replaced = Command({"add", kTool, "--name", "Tool", "--replace"});
+    EXPECT_EQ(kExitDone, replaced.exitCode) << replaced.error;
+    EXPECT_EQ("\"" + kTool + "\"", Text(kShell + "\\Tool\\command", ""));
+    EXPECT_EQ(kTool, Text(kShell + "\\Tool", "Icon"));
+    EXPECT_EQ("<absent>", Text(kShell + "\\Tool", "MUIVerb")) << "the old entry went whole";
+
+    // The same name at the other level is another entry.
+    EXPECT_EQ(kExitDone, Command({"add", kTool, "--name", "Tool", "--level", "2"}).exitCode);
+}
+
 TEST_F(CommandLine, AddFailuresSayWhy) {
     Ran missing = Command({"add", "C:\\Apps\\gone.exe"});
     EXPECT_EQ(kExitFailed, missing.exitCode);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "host/EntriesFixture.h"
 #include "host/RichEntry.h"
@@ -80,6 +81,43 @@ TEST_F(SwitchAndUndo, SpaceSelectsTheSameEntryAgainOrNothing) {
     EXPECT_FALSE(Disabled(kShell + "\\Solo"));
     EXPECT_FALSE(Disabled(kCascade));
     EXPECT_EQ(std::vector<std::string>{texts::kDisableFailed}, Messages());
+}
+
+// Installing a name the chosen level already holds asks first. Cancel writes nothing and leaves
+// the name-choice window open for another name; OK replaces the entry, and Ctrl+Z puts the old
+// one back in place of the new, exactly.
+TEST_F(SwitchAndUndo, InstallingOverAnEntryAsksAndCanBeUndone) {
+    for (bool replace : {false, true}) {
+        host::ResetPlatform();
+        SeedMenu();
+        sandbox::SetText(kShell + "\\Solo", "MUIVerb", "独奏");
+        Snapshot before = host::RegistrySnapshot();
+        std::string newCommand;
+        std::string newVerb;
+        bool stillOpen = false;
+        std::vector<Step> steps = {Drop({kApp}), Name("Solo"),
+                                   [replace] { host::AnswerMessageBoxes({replace ? 1 : 2}); },
+                                   Use(), [&] { stillOpen = NameWindow() != nullptr; }};
+        if (replace) {
+            steps.push_back([&] {
+                newCommand = Text(kShell + "\\Solo\\command", "");
+                newVerb = Text(kShell + "\\Solo", "MUIVerb");
+                host::AnswerMessageBoxes({1});
+            });
+            steps.push_back(Key(kVkZ, true));
+        } else {
+            steps.push_back(Cancel());
+        }
+        Run(steps);
+        ASSERT_LE(1u, Messages().size()) << replace;
+        EXPECT_EQ(text::Format(texts::kReplaceQuestion, {"Solo"}), Messages()[0]) << replace;
+        EXPECT_TRUE(replace || stillOpen) << "Cancel leaves the name-choice window open";
+        EXPECT_EQ(before, host::RegistrySnapshot()) << replace << ": as it was";
+        if (replace) {
+            EXPECT_EQ("\"" + kApp + "\"", newCommand) << "replaced before the undo";
+            EXPECT_EQ("<absent>", newVerb) << "the old entry's values went with it";
+        }
+    }
 }
 
 TEST_F(SwitchAndUndo, SpaceSwitchesTheSelectedEntryOffAndOnAtItsLevel) {
