@@ -266,8 +266,8 @@ std::u16string FoldedName(const std::string& ansi) {
 bool LessNoCase(const std::u16string& a, const std::u16string& b) {
     std::size_t common = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < common; ++i) {
-        char16_t x = Fold(a[i], false);
-        char16_t y = Fold(b[i], false);
+        char16_t x = Fold(a[i], true);
+        char16_t y = Fold(b[i], true);
         if (x != y) {
             return x < y;
         }

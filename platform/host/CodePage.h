@@ -35,7 +35,7 @@ bool EqualNoCase(const std::u16string& a, const std::u16string& b);
 // case, as Windows compares file and registry names: the key of the stand-ins' name tables.
 std::u16string FoldedName(const std::string& ansi);
 
-// The order in which the registry hands out subkeys: by lower-cased UTF-16.
+// The order in which Windows hands out subkeys: by upper-cased UTF-16.
 bool LessNoCase(const std::u16string& a, const std::u16string& b);
 
 }  // namespace platform::host

@@ -299,3 +299,19 @@ TEST_F(StandIn, EachCallTakesTheViewItAsksFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows keeps a key's subkeys sorted by their upper-cased names and hands them out in that
+// order; "_", "[" and "^" lie between the upper- and the lower-case letters, so the order tells
+// the two apart. (Wine sorts by lower-cased names: tests on both platforms never rely on it.)
+TEST_F(StandIn, SubkeysComeInTheOrderOfTheirUpperCasedNames) {
+    for (const char* name : {"b", "_x", "A", "[y", "^z", "a1"}) {
+        sandbox::CreateKey(std::string(kUser) + "\\" + name);
+    }
+    std::vector<std::string> names;
+    registry.EnumSubkeys(kUser, names);
+    EXPECT_EQ((std::vector<std::string>{"A", "a1", "b", "[y", "^z", "_x"}), names);
+}
+
+}  // namespace
