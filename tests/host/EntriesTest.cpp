@@ -458,7 +458,8 @@ TEST_F(Entries, ClosingTheNameWindowClearsTheSelection) {
 
 TEST_F(Entries, ADropDuringARefreshIsDroppedAndReleased) {
     sandbox::CreateKey(kShell + "\\A");
-    Run({[] {
+    std::size_t windowsAfter = 0;
+    Run({[&windowsAfter] {
         host::SetMessageDispatcher([] {
             DropHandle drop = host::MakeDrop({"C:\\x\\a.exe"});
             SendMessageA(Main(), kWmDropFiles, reinterpret_cast<WParam>(drop), 0);
@@ -468,10 +469,11 @@ TEST_F(Entries, ADropDuringARefreshIsDroppedAndReleased) {
         });
         host::RightButtonUp(Main(), kEntryListId);
         host::SetMessageDispatcher(nullptr);
+        windowsAfter = host::TopLevelWindows().size();
     }});
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(host::OpenFileDialogs().empty());
-    EXPECT_EQ(1u, host::TopLevelWindows().size() + 1);
+    EXPECT_EQ(1u, windowsAfter) << "no name-choice window opened for the drop";
 }
 
 }  // namespace
