@@ -247,7 +247,11 @@ int Add(const Command& command, const std::string& ownExecutable) {
     }
     const Level at = level.value_or(Level::First);
     RegistryAccess registry;
-    if (EntryExists(registry, at, name)) {
+    Outcome found = FindEntry(registry, at, name);
+    if (!found.Done() && found.kind != outcome::Kind::NotFound) {
+        return Failure(found, text::Format(texts::kCliActionAdd, {name}));
+    }
+    if (found.Done()) {
         // An entry of that name is replaced only when asked for: its command and icon would
         // be lost, and the command line keeps no copy to undo with.
         if (command.options.count("--replace") == 0) {

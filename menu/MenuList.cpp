@@ -52,29 +52,34 @@ std::string EntryKeyPath(Level level, const std::string& name) {
            "\\" + name;
 }
 
-bool EntryExists(const RegistryAccess& registry, Level level, const std::string& name) {
-    OwnedKey shell = registry.OpenKey(level == Level::First ? texts::kShellKeyPath
-                                                            : texts::kCascadeShellKeyPath);
-    OwnedKey entry;
-    if (!shell || platform::RegOpenKeyExA(shell.Get(), name.c_str(), view::kRead,
-                                          entry.Receive()) != platform::kErrorSuccess) {
-        entry.Release();
-        return false;
+namespace {
+
+// What opening the entry `name` at `level` from its level's key gave.
+platform::Status OpenEntryStatus(const RegistryAccess& registry, Level level,
+                                 const std::string& name) {
+    platform::Status status = platform::kErrorSuccess;
+    OwnedKey shell = registry.OpenKey(
+        level == Level::First ? texts::kShellKeyPath : texts::kCascadeShellKeyPath, false, &status);
+    if (!shell) {
+        return status;
     }
-    return true;
+    OwnedKey entry;
+    status = platform::RegOpenKeyExA(shell.Get(), name.c_str(), view::kRead, entry.Receive());
+    if (status != platform::kErrorSuccess) {
+        entry.Release();
+    }
+    return status;
+}
+
+}  // namespace
+
+Outcome FindEntry(const RegistryAccess& registry, Level level, const std::string& name) {
+    return Outcome::FromStatus(OpenEntryStatus(registry, level, name));
 }
 
 Level EntryLevel(const RegistryAccess& registry, const std::string& name) {
-    platform::Status status = platform::kErrorSuccess;
-    OwnedKey shell = registry.OpenKey(texts::kShellKeyPath, false, &status);
-    if (shell) {
-        OwnedKey entry;
-        status = platform::RegOpenKeyExA(shell.Get(), name.c_str(), view::kRead, entry.Receive());
-        if (status != platform::kErrorSuccess) {
-            entry.Release();
-        }
-    }
-    return status == platform::kErrorFileNotFound ? Level::Second : Level::First;
+    return FindEntry(registry, Level::First, name).kind == outcome::Kind::NotFound ? Level::Second
+                                                                                   : Level::First;
 }
 
 MenuEntries ListMenuEntries(const RegistryAccess& registry) {

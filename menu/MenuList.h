@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Outcome.h"
 #include "registry/RegistryAccess.h"
 
 // An entry's level: directly in the menu, or inside the cascade "快捷" (the key ShortCut).
@@ -27,8 +28,9 @@ std::string EntryKeyPath(Level level, const std::string& name);
 // key, so a name of any legal length is found.
 Level EntryLevel(const RegistryAccess& registry, const std::string& name);
 
-// Whether the entry `name` exists at `level`, opened from the level's key.
-bool EntryExists(const RegistryAccess& registry, Level level, const std::string& name);
+// Whether the entry `name` exists at `level`, opened from the level's key: Done when it does,
+// NotFound when it does not, any other outcome when that could not be told.
+Outcome FindEntry(const RegistryAccess& registry, Level level, const std::string& name);
 
 // The entry names of both levels, each in enumeration order: the first-level names (the cascade
 // ShortCut among them), then the names inside the cascade. Waiting window messages are

@@ -210,7 +210,14 @@ void InstallMenuEntry() {
             continue;
         }
         std::optional<MainWindowState::Deletion> replaced;
-        if (EntryExists(*registry, level, name)) {
+        Outcome found = FindEntry(*registry, level, name);
+        if (!found.Done() && found.kind != outcome::Kind::NotFound) {
+            // Whether the name is taken cannot be told: nothing is written over it unasked.
+            ShowError(texts::kInstallFailed);
+            RefreshMenuList();
+            break;
+        }
+        if (found.Done()) {
             // Cancel leaves the window open, so that another name can be chosen.
             if (!AskOkCancel(text::Format(texts::kReplaceQuestion, {name})) ||
                 !TakeAwayForReplacing(level, name, replaced)) {
