@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 20) in each of the
-# two code pages the program knows (936 and UTF-8), starting from its seed corpus in
+# three code pages the program meets (936, 1252 and UTF-8), starting from its seed corpus in
 # tests/fuzz/corpus (copied, so the repository's seeds stay as they are).
 # A crash, a sanitizer report or a failed check stops the run with the input that caused it.
 #   fuzz.sh [SECONDS]
@@ -10,7 +10,7 @@ seconds=${1:-20}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 work=build/fuzz/runs
-for codePage in 936 65001; do
+for codePage in 936 1252 65001; do
 for target in Paths FileNames VersionInfo BackupFile; do
   corpus=$work/$target
   seeds=tests/fuzz/corpus/$(echo "$target" | tr 'A-Z' 'a-z')

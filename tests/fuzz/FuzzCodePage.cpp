@@ -1,4 +1,4 @@
-// Every fuzz target runs in the code page VENTRIX_CODE_PAGE names (936 when unset, or 65001):
+// Every fuzz target runs in the code page VENTRIX_CODE_PAGE names (936 when unset, 1252 or 65001):
 // the stand-ins convert and the text helpers step through characters in it.
 #include <cstdint>
 #include <cstdlib>

@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          (first > last || path[first] != '\\' || path[last] != '\\'))) {
         std::abort();
     }
-    // No byte of a UTF-8 character is a backslash, whatever the bytes around it: the first and
-    // last backslash are the first and last 0x5C byte.
-    if (text::ActiveCodePage() == platform::kCodePageUtf8 &&
+    // No byte of a UTF-8 character is a backslash, whatever the bytes around it, and in code page
+    // 1252 every byte is a character: the first and last backslash are the first and last 0x5C.
+    if (text::ActiveCodePage() != platform::kCodePage936 &&
         (first != path.find('\\') || last != path.rfind('\\'))) {
         std::abort();
     }
