@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/Program.h"
 #include "common/OwnedHandle.h"
 #include "platform/Process.h"
 #include "ui/Globals.h"
@@ -62,12 +61,4 @@ bool RelaunchElevated(const std::string& file, const std::string& parameters) {
 
 bool StartedByRelaunch(const std::string& commandLine) {
     return Arguments(commandLine) == kRelaunchParameter;
-}
-
-void RelaunchUnlessElevated() {
-    if (IsProcessElevated() || StartedByRelaunch(platform::GetCommandLineA())) {
-        return;
-    }
-    RelaunchElevated(OwnExecutablePath(), kRelaunchParameter);
-    EndProgram(0);
 }

@@ -17,7 +17,3 @@ extern const char kRelaunchParameter[];
 
 // True when the command line's arguments are exactly the relaunch parameter.
 bool StartedByRelaunch(const std::string& commandLine);
-
-// The first step of the main window's "created" handler: in a process that is not elevated
-// (and was not relaunched already) relaunches elevated and ends the process.
-void RelaunchUnlessElevated();

@@ -19,6 +19,16 @@ void ExitCleanupAtExit() {
     ExitCleanup();
 }
 
+// The first step of the main window's "created" handler: in a process that is not elevated
+// (and was not relaunched already) relaunches elevated and ends the process.
+void RelaunchUnlessElevated() {
+    if (IsProcessElevated() || StartedByRelaunch(platform::GetCommandLineA())) {
+        return;
+    }
+    RelaunchElevated(OwnExecutablePath(), kRelaunchParameter);
+    EndProgram(0);
+}
+
 }  // namespace
 
 void SplitModulePath(const std::string& modulePath, std::string& directory, std::string& name) {

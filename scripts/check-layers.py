@@ -7,7 +7,8 @@
 The layers, lowest first: platform; common; registry; menu, intake and backup (the core's
 features); and the two front ends, ui with app (the window) and cli (the command line). A file
 may include files of its own layer or below, never above; neither front end includes the other;
-and no two folders include each other. Tests, benchmarks and fuzz targets stand outside.
+no two folders include each other; and inside a folder no files include each other in a circle
+(a header and its source count as one). Tests, benchmarks and fuzz targets stand outside.
 """
 import os
 import re
@@ -22,6 +23,7 @@ LAYERS = {
 }
 FRONT_ENDS = {"ui": "window", "app": "window", "cli": "command line"}
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^/"]+)/[^"]*"')
+FILE_INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
 
 def edges_of(root):
@@ -39,6 +41,47 @@ def edges_of(root):
                         if match and match.group(1) in LAYERS and match.group(1) != top:
                             edges.append((top, match.group(1), os.path.relpath(path, root), number))
     return edges
+
+
+def file_circles(root):
+    """The circles of files inside one folder, each as the files in the order they include."""
+    graph = {}
+    for top in LAYERS:
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, name)
+                unit = os.path.splitext(os.path.relpath(path, root))[0]
+                folder = os.path.dirname(unit)
+                with open(path, encoding="utf-8", errors="replace") as source:
+                    for line in source:
+                        match = FILE_INCLUDE.match(line)
+                        if not match:
+                            continue
+                        included = os.path.splitext(match.group(1))[0]
+                        if included != unit and os.path.dirname(included) == folder:
+                            graph.setdefault(unit, set()).add(included)
+    circles = []
+    done = set()
+    for start in sorted(graph):
+        # A path from the file back to itself, looked for depth first in name order.
+        stack = [(start, [start])]
+        seen = set()
+        while stack:
+            unit, path = stack.pop()
+            for included in sorted(graph.get(unit, ()), reverse=True):
+                if included == start:
+                    circle = path + [start]
+                    if not set(path) & done:
+                        circles.append(circle)
+                    stack = []
+                    break
+                if included not in seen:
+                    seen.add(included)
+                    stack.append((included, path + [included]))
+        done.add(start)
+    return circles
 
 
 def problems(edges):
@@ -62,6 +105,8 @@ def problems(edges):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     graph, found = problems(edges_of(root))
+    for circle in file_circles(root):
+        found.append("files include each other in a circle: " + " -> ".join(circle))
     for top in sorted(graph, key=lambda folder: (LAYERS[folder], folder)):
         print(f"{top} -> {' '.join(sorted(graph[top], key=lambda f: (LAYERS[f], f)))}")
     for problem in found:

@@ -7,7 +7,7 @@
 #include "intake/FileNames.h"
 #include "intake/Intake.h"
 #include "ui/Globals.h"
-#include "ui/MainWindow.h"
+#include "ui/MainWindowState.h"
 #include "ui/MenuActions.h"
 #include "ui/NameChoiceWindow.h"
 #include "ui/UserInterface.h"

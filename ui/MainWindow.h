@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "ui/MainWindowState.h"
 
 // The ids of the main window's controls.
 enum MainControl : int {
@@ -21,10 +22,6 @@ extern const platform::FormLayout kMainWindowLayout;
 // handler's first step is `firstStep`: the start-up's elevation test, which in a process that
 // is not elevated relaunches the program and ends this process.
 void CreateMainWindow(void (*firstStep)() = nullptr);
-
-// The main window and its entry list; null before the window exists and after it has gone.
-platform::WindowHandle MainWindow();
-platform::WindowHandle EntryList();
 
 // The procedure that takes over the main window once it is prepared: it handles dropped
 // files and passes every message on to previousWindowProc.

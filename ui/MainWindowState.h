@@ -1,5 +1,7 @@
 // What the main window keeps of its own, from its creation until it goes. The window holds it
-// (platform::SetFormState); the handlers reach it through MainState().
+// (platform::SetFormState); the handlers reach it through MainState(), and the window and its
+// list through MainWindow() and EntryList(). This is all a handler sees of the main window: the
+// window's own files call the handlers, never the other way round.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +9,7 @@
 
 #include "menu/EntryTree.h"
 #include "menu/MenuList.h"
+#include "platform/Window.h"
 
 struct MainWindowState {
     // The items of the last refresh: the first `firstLevelCount` are first-level entries, the
@@ -30,3 +33,7 @@ struct MainWindowState {
 
 // The main window's state; null while there is no main window.
 MainWindowState* MainState();
+
+// The main window and its entry list; null before the window exists and after it has gone.
+platform::WindowHandle MainWindow();
+platform::WindowHandle EntryList();

@@ -10,7 +10,6 @@
 #include "menu/EntryTree.h"
 #include "menu/MenuList.h"
 #include "ui/Globals.h"
-#include "ui/MainWindow.h"
 #include "ui/MainWindowState.h"
 #include "ui/UserInterface.h"
 

@@ -9,7 +9,6 @@
 #include "menu/EntryTree.h"
 #include "menu/Install.h"
 #include "ui/Globals.h"
-#include "ui/MainWindow.h"
 #include "ui/MainWindowState.h"
 #include "ui/MenuActions.h"
 #include "ui/UserInterface.h"

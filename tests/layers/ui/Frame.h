@@ -1,0 +1,2 @@
+// A window file whose handler includes it back.
+#include "ui/Handler.h"

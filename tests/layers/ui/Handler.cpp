@@ -1,0 +1,2 @@
+// A handler that includes its window.
+#include "ui/Frame.h"
