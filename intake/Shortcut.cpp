@@ -42,7 +42,7 @@ std::string ResolveShortcutTarget(const std::string& shortcutPath) {
         return std::string();
     }
     char target[kTargetBufferBytes] = {};
-    if (!platform::GetShellLinkPath(link.Get(), target, sizeof target)) {
+    if (!platform::GetShellLinkPath(link.Get(), target, sizeof target, 0)) {
         return std::string();
     }
     std::string path(target);

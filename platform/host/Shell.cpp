@@ -4,8 +4,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/FileView.h"
 #include "platform/Shell.h"
 #include "platform/host/CodePage.h"
 #include "platform/host/HostPlatform.h"
@@ -184,11 +186,18 @@ bool LoadShellLink(ShellLinkHandle link, const char16_t* path) {
     return true;
 }
 
-bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size) {
+bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size, std::uint32_t flags) {
     if (size <= 0) {
         return false;
     }
-    host::CopyCut(link->target, buffer, static_cast<std::size_t>(size));
+    std::string target = link->target;
+    if ((flags & kSlgpRawPath) == 0) {
+        std::uint32_t needed = ExpandEnvironmentStringsA(target.c_str(), nullptr, 0);
+        std::vector<char> expanded(needed + 1, '\0');
+        ExpandEnvironmentStringsA(target.c_str(), expanded.data(), needed + 1);
+        target = expanded.data();
+    }
+    host::CopyCut(target, buffer, static_cast<std::size_t>(size));
     return link->loaded;
 }
 
