@@ -113,4 +113,143 @@ TEST_F(FileView, TheStandInShowsEachProcessItsOwnPicture) {
     EXPECT_FALSE(GetFileInfo(longPath.c_str(), &info)) << "past MAX_PATH for the 8-bit calls";
 }
 
+// The programs on the disk of the cases below: 64-bit ones with 32-bit twins of other
+// descriptions, one only in System32, a 32-bit one alone.
+void InstallPrograms() {
+    Program("C:\\Program Files\\Contoso\\Contoso.exe", "Contoso 64 位");
+    Program("C:\\Program Files (x86)\\Contoso\\Contoso.exe", "Contoso 32 位");
+    Program("C:\\Program Files\\Common Files\\Contoso\\更新.exe", "更新程序 64 位");
+    Program("C:\\Program Files (x86)\\Common Files\\Contoso\\更新.exe", "更新程序 32 位");
+    Program("C:\\Windows\\System32\\整理工具.exe", "磁盘整理 64 位");
+    Program("C:\\Windows\\System32\\记事本.exe", "记事本 64 位");
+    Program("C:\\Windows\\SysWOW64\\记事本.exe", "记事本 32 位");
+    Program("C:\\Program Files (x86)\\旧软件\\旧工具.exe", "旧工具");
+}
+
+TEST_F(FileView, ThePathInstalledIsTheOneExplorerStarts) {
+    struct Case {
+        const char* label;
+        std::string target;  // a shortcut's target as its link stores it; empty: no shortcut
+        std::string file;    // the file offered when there is no shortcut
+        std::string installed;
+        std::string name;  // the first name offered: the installed file's description
+    };
+    const std::string contoso = "C:\\Program Files\\Contoso\\Contoso.exe";
+    const std::string notepad = "C:\\Windows\\System32\\记事本.exe";
+    const std::string defrag = "C:\\Windows\\System32\\整理工具.exe";
+    for (const Case& c : {
+             Case{"a shortcut into Program Files", "%ProgramFiles%\\Contoso\\Contoso.exe", "",
+                  contoso, "Contoso 64 位"},
+             Case{"the variable in other letter case", "%PROGRAMFILES%\\Contoso\\Contoso.exe", "",
+                  contoso, "Contoso 64 位"},
+             Case{"a shortcut into the common files", "%CommonProgramFiles%\\Contoso\\更新.exe", "",
+                  "C:\\Program Files\\Common Files\\Contoso\\更新.exe", "更新程序 64 位"},
+             Case{"a 32-bit program stays where it is", "%ProgramFiles(x86)%\\旧软件\\旧工具.exe",
+                  "", "C:\\Program Files (x86)\\旧软件\\旧工具.exe", "旧工具"},
+             Case{"a shortcut to a program only System32 has", defrag, "", defrag,
+                  "磁盘整理 64 位"},
+             Case{"a shortcut into System32 by %SystemRoot%", "%SystemRoot%\\System32\\记事本.exe",
+                  "", notepad, "记事本 64 位"},
+             Case{"System32 in other letter case", "c:\\WINDOWS\\system32\\记事本.exe", "",
+                  "c:\\WINDOWS\\system32\\记事本.exe", "记事本 64 位"},
+             Case{"a program only System32 has, dropped itself", "", defrag, defrag,
+                  "磁盘整理 64 位"},
+             Case{"a program System32 and SysWOW64 have, dropped itself", "", notepad, notepad,
+                  "记事本 64 位"},
+         }) {
+        for (bool commandLine : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (commandLine ? ", VentrixCmd add" : ", dropped"));
+            Fresh();
+            InstallPrograms();
+            std::string offered = c.file;
+            if (!c.target.empty()) {
+                offered = "C:\\Users\\李雷\\Desktop\\" + c.name + ".lnk";
+                Shortcut(offered, c.target);
+            }
+            Offer offer = commandLine ? Added(offered) : Dropped(offered);
+            if (commandLine) {
+                EXPECT_EQ(kExitDone, offer.exitCode);
+            } else {
+                ASSERT_TRUE(offer.nameWindowOpened);
+                ASSERT_FALSE(offer.candidates.empty());
+                EXPECT_EQ(c.name, offer.candidates.front());
+            }
+            EXPECT_EQ(std::vector<std::string>{texts::kInstallSucceeded}, offer.shown);
+            ExpectInstalled(c.name, c.installed);
+            EXPECT_EQ(0u, host::OpenShellLinkCount());
+        }
+    }
+}
+
+TEST_F(FileView, ShortcutsToNoFileInstallNothing) {
+    std::string tooLong = "C:\\";
+    while (Utf16Length(tooLong) < 260) {
+        tooLong += "很长的文件夹名称\\";
+    }
+    tooLong += "工具.exe";
+    // Within MAX_PATH as the link stores it, past it once expanded.
+    std::string folder = "%ProgramFiles%\\";
+    while (Utf16Length(folder + "\\工具.exe") < 259) {
+        folder += "d";
+    }
+    const std::string longOnceExpanded = folder + "\\工具.exe";
+    ASSERT_LT(Utf16Length(longOnceExpanded), 260u);
+    ASSERT_GE(Utf16Length(ExpandAsNative(longOnceExpanded)), 260u);
+    struct Case {
+        const char* label;
+        std::string target;  // as the link stores it
+        std::string shown;   // the file name the refusal names
+        bool isLink;
+    };
+    for (const Case& c : {
+             Case{"a folder named like a program", "C:\\Tools\\Contoso.exe", "Contoso.exe", true},
+             Case{"a web address", "https://example.com/下载/setup.exe", "setup.exe", true},
+             Case{"a drive that is not there", "Q:\\工具\\tool.exe", "tool.exe", true},
+             Case{"an item ID list with no file-system path", "", "", true},
+             Case{"a path longer than MAX_PATH", tooLong, "工具.exe", true},
+             Case{"a path longer than MAX_PATH once expanded", longOnceExpanded, "工具.exe", true},
+             Case{"a 64-bit program gone, its 32-bit twin left",
+                  "%ProgramFiles%\\Contoso\\Gone.exe", "Gone.exe", true},
+             Case{"a file that is no shell link", "C:\\Apps\\tool.exe", "", false},
+         }) {
+        for (bool commandLine : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (commandLine ? ", VentrixCmd add" : ", dropped"));
+            Fresh();
+            sandbox::SetText(kShell + "\\Keep\\command", "", "keep.exe");
+            host::WriteFile("C:\\Tools\\Contoso.exe\\说明.txt", "a file in the folder");
+            host::WriteFile(tooLong, "MZ");
+            host::WriteFile(ExpandAsNative(longOnceExpanded), "MZ");
+            host::WriteFile("C:\\Program Files (x86)\\Contoso\\Gone.exe", "MZ");
+            host::WriteFile("C:\\Apps\\tool.exe", "MZ");
+            const std::string link = "C:\\Users\\李雷\\Desktop\\坏 快捷方式.lnk";
+            host::WriteFile(link, "L");
+            if (c.isLink) {
+                host::AddShortcut(link, c.target);
+            }
+            Offer offer = commandLine ? Added(link) : Dropped(link);
+            ExpectRefused(offer, c.shown, commandLine);
+            EXPECT_EQ(0u, host::OpenShellLinkCount());
+        }
+    }
+}
+
+// A missing file named to the command line is said to be missing, as ever; through the
+// 64-bit picture, a program only System32 has is there.
+TEST_F(FileView, TheCommandLineLooksForTheFileAsExplorerWould) {
+    Program("C:\\Windows\\System32\\整理工具.exe", "磁盘整理 64 位");
+    Program("C:\\Windows\\SysWOW64\\仅32位.exe", "仅 32 位");
+    Offer there = Added("C:\\Windows\\System32\\整理工具.exe");
+    EXPECT_EQ(kExitDone, there.exitCode);
+    ExpectInstalled("磁盘整理 64 位", "C:\\Windows\\System32\\整理工具.exe");
+    for (const std::string& missing :
+         {std::string("C:\\Windows\\System32\\仅32位.exe"), std::string("C:\\Apps\\不存在.exe")}) {
+        SCOPED_TRACE(missing);
+        Offer gone = Added(missing);
+        EXPECT_EQ(kExitFailed, gone.exitCode);
+        EXPECT_EQ(std::vector<std::string>{text::Format(texts::kCliFileMissing, {missing})},
+                  gone.shown);
+        EXPECT_EQ(gone.registryBefore, host::RegistrySnapshot());
+    }
+}
+
 }  // namespace
