@@ -47,11 +47,10 @@ bool SameName(const std::string& name, const char* wanted) {
 bool IsSet(const char* name) {
     return GetEnvironmentVariableA(name, nullptr, 0) != 0;
 }
-
 // `text` with each reference to a folder variable of kNativeVariables turned into a reference to
 // its 64-bit counterpart, where that one is set. References pair as the expansion pairs them: a
-// '%' with the next one; a name that is not set keeps its opening '%' as written, and its closing
-// one may open the next reference. No code page 936 character holds a '%' byte.
+// '%' with the next one, and the text after that goes on; a name that is not set stays as
+// written, both its '%' with it. No code page 936 character holds a '%' byte.
 std::string NativeReferences(const std::string& text) {
     std::string out;
     std::size_t at = 0;
@@ -72,14 +71,10 @@ std::string NativeReferences(const std::string& text) {
         }
         if (native != nullptr) {
             out += '%' + std::string(native) + '%';
-            at = close + 1;
-        } else if (!name.empty() && IsSet(name.c_str())) {
-            out.append(text, open, close + 1 - open);
-            at = close + 1;
         } else {
-            out.append(text, open, close - open);
-            at = close;
+            out.append(text, open, close + 1 - open);
         }
+        at = close + 1;
     }
     return out;
 }

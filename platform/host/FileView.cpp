@@ -108,8 +108,8 @@ std::uint32_t ExpandEnvironmentStringsA(const char* text, char* buffer, std::uin
     if (text == nullptr) {
         return 0;
     }
-    // A reference runs from a '%' to the next; a name that is not set stays as written, and its
-    // closing '%' may open the next reference.
+    // A reference runs from a '%' to the next, and the text after it goes on; a name that is not
+    // set stays as written, both its '%' with it (as Wine 8 does it).
     const std::string source = text;
     std::string out;
     std::size_t at = 0;
@@ -126,11 +126,10 @@ std::uint32_t ExpandEnvironmentStringsA(const char* text, char* buffer, std::uin
                              : std::nullopt;
         if (value) {
             out += *value;
-            at = close + 1;
         } else {
-            out.append(source, open, close - open);
-            at = close;
+            out.append(source, open, close + 1 - open);
         }
+        at = close + 1;
     }
     return host::Answer(out, buffer, size, true);
 }

@@ -70,6 +70,9 @@ TEST_F(FileView, PathsToOpenAreThoseOfA64BitProcess) {
                   "D:\\Windows\\System32\\a.exe", "D:\\Windows\\System32\\a.exe"},
              Case{"a name not set stays as written", "C:\\%未设置%\\%NoSuchName%\\a.exe",
                   "C:\\%未设置%\\%NoSuchName%\\a.exe", "C:\\%未设置%\\%NoSuchName%\\a.exe"},
+             // Its closing '%' opens nothing: "ProgramFiles%" is no reference.
+             Case{"a name not set before a folder's name", "C:\\%NoSuchName%ProgramFiles%\\a.exe",
+                  "C:\\%NoSuchName%ProgramFiles%\\a.exe", "C:\\%NoSuchName%ProgramFiles%\\a.exe"},
          }) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(AsWow64() ? c.wow64 : c.native, PathToOpenNative(c.path));
