@@ -3,6 +3,7 @@
 // stand-in that plays such a process.
 #include "platform/FileView.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ constexpr NativeVariable kNativeVariables[] = {
     {"CommonProgramFiles", "CommonProgramW6432"},
 };
 
-bool IsAsciiLetterFolded(char16_t a, char16_t b) {
+bool EqualIgnoringAsciiCase(char16_t a, char16_t b) {
     auto fold = [](char16_t c) {
         return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
     };
@@ -36,8 +37,8 @@ bool IsAsciiLetterFolded(char16_t a, char16_t b) {
 bool SameName(const std::string& name, const char* wanted) {
     std::size_t i = 0;
     for (; i < name.size() && wanted[i] != '\0'; ++i) {
-        if (!IsAsciiLetterFolded(static_cast<unsigned char>(name[i]),
-                                 static_cast<unsigned char>(wanted[i]))) {
+        if (!EqualIgnoringAsciiCase(static_cast<unsigned char>(name[i]),
+                                    static_cast<unsigned char>(wanted[i]))) {
             return false;
         }
     }
@@ -47,6 +48,7 @@ bool SameName(const std::string& name, const char* wanted) {
 bool IsSet(const char* name) {
     return GetEnvironmentVariableA(name, nullptr, 0) != 0;
 }
+
 // `text` with each reference to a folder variable of kNativeVariables turned into a reference to
 // its 64-bit counterpart, where that one is set. References pair as the expansion pairs them: a
 // '%' with the next one, and the text after that goes on; a name that is not set stays as
@@ -80,17 +82,22 @@ std::string NativeReferences(const std::string& text) {
 }
 
 std::string Expanded(const std::string& text) {
+    // The size needed is counted in characters, which are UTF-16 ones under Wine, not bytes; a
+    // buffer of that many bytes is filled to its end with no zero when a character takes more.
+    // So it gets room for three bytes a character (the most UTF-8 takes) and one more, as the
+    // 8-bit form asks, and the text is taken only up to a zero within it.
     std::uint32_t size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
     if (size == 0) {
         return std::string();
     }
-    // The 8-bit form needs one byte more than it asks for.
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
-    std::uint32_t stored = ExpandEnvironmentStringsA(text.c_str(), buffer.data(), size + 1);
-    if (stored == 0 || stored > size + 1) {
+    std::vector<char> buffer(static_cast<std::size_t>(size) * 3 + 1, '\0');
+    auto room = static_cast<std::uint32_t>(buffer.size());
+    std::uint32_t stored = ExpandEnvironmentStringsA(text.c_str(), buffer.data(), room);
+    auto zero = std::find(buffer.begin(), buffer.end(), '\0');
+    if (stored == 0 || stored > room || zero == buffer.end()) {
         return std::string();
     }
-    return std::string(buffer.data());
+    return std::string(buffer.begin(), zero);
 }
 
 std::u16string Wide(const std::string& text) {
@@ -148,7 +155,7 @@ std::string ThroughSysnative(const std::string& path) {
     }
     auto matches = [&wide](std::size_t at, const std::u16string& part) {
         for (std::size_t i = 0; i < part.size(); ++i) {
-            if (!IsAsciiLetterFolded(wide[at + i], part[i])) {
+            if (!EqualIgnoringAsciiCase(wide[at + i], part[i])) {
                 return false;
             }
         }

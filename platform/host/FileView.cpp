@@ -1,5 +1,6 @@
 // The host stand-in of the process's environment and kind, and of the file system redirector
 // that Windows puts between a 32-bit process and the Windows folder's System32.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -8,7 +9,7 @@
 #include "platform/FileView.h"
 #include "platform/Process.h"
 #include "platform/host/CodePage.h"
-#include "platform/host/Files.h"
+#include "platform/host/FileView.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/Resets.h"
 
@@ -56,14 +57,14 @@ std::optional<std::string> Variable(const std::string& name) {
     return found != given.end() ? std::optional<std::string>(found->second) : std::nullopt;
 }
 
-// A text into a caller's buffer as the environment calls put it: the size needed, zero included,
+// A variable's value into a caller's buffer: its length, or the size needed, zero included,
 // when it does not fit.
-std::uint32_t Answer(const std::string& text, char* buffer, std::uint32_t size, bool countZero) {
+std::uint32_t Answer(const std::string& text, char* buffer, std::uint32_t size) {
     if (buffer == nullptr || text.size() + 1 > size) {
         return static_cast<std::uint32_t>(text.size() + 1);
     }
     std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<std::uint32_t>(text.size() + (countZero ? 1 : 0));
+    return static_cast<std::uint32_t>(text.size());
 }
 
 // Whether a folded path lies in a folder (a folded path): the whole component, or below it.
@@ -73,6 +74,31 @@ bool InFolder(const std::u16string& path, const std::u16string& folder) {
 }
 
 }  // namespace
+
+std::string ExpandedEnvironment(const std::string& text) {
+    // A reference runs from a '%' to the next, and the text after it goes on; a name that is not
+    // set stays as written, both its '%' with it (as Wine 8 does it).
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t open = text.find('%', at);
+        std::size_t close = open == std::string::npos ? open : text.find('%', open + 1);
+        if (close == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
+        }
+        out.append(text, at, open - at);
+        std::optional<std::string> value =
+            close > open + 1 ? Variable(text.substr(open + 1, close - open - 1)) : std::nullopt;
+        if (value) {
+            out += *value;
+        } else {
+            out.append(text, open, close + 1 - open);
+        }
+        at = close + 1;
+    }
+    return out;
+}
 
 void ResetEnvironment() {
     SetVariables().clear();
@@ -108,30 +134,14 @@ std::uint32_t ExpandEnvironmentStringsA(const char* text, char* buffer, std::uin
     if (text == nullptr) {
         return 0;
     }
-    // A reference runs from a '%' to the next, and the text after it goes on; a name that is not
-    // set stays as written, both its '%' with it (as Wine 8 does it).
-    const std::string source = text;
-    std::string out;
-    std::size_t at = 0;
-    while (at < source.size()) {
-        std::size_t open = source.find('%', at);
-        std::size_t close = open == std::string::npos ? open : source.find('%', open + 1);
-        if (close == std::string::npos) {
-            out.append(source, at, std::string::npos);
-            break;
-        }
-        out.append(source, at, open - at);
-        std::optional<std::string> value =
-            close > open + 1 ? host::Variable(source.substr(open + 1, close - open - 1))
-                             : std::nullopt;
-        if (value) {
-            out += *value;
-        } else {
-            out.append(source, open, close + 1 - open);
-        }
-        at = close + 1;
+    const std::string expanded = host::ExpandedEnvironment(text);
+    // As Wine 8 counts it: in UTF-16 characters, its zero included, not in bytes. A buffer of
+    // at least that many bytes gets the text as far as it goes, with no zero when it is cut.
+    const auto needed = static_cast<std::uint32_t>(host::AnsiToWide(expanded).size() + 1);
+    if (buffer != nullptr && size >= needed) {
+        std::memcpy(buffer, expanded.c_str(), std::min<std::size_t>(expanded.size() + 1, size));
     }
-    return host::Answer(out, buffer, size, true);
+    return needed;
 }
 
 std::uint32_t GetEnvironmentVariableA(const char* name, char* buffer, std::uint32_t size) {
@@ -140,7 +150,7 @@ std::uint32_t GetEnvironmentVariableA(const char* name, char* buffer, std::uint3
     if (!value) {
         return 0;
     }
-    return host::Answer(*value, buffer, size, false);
+    return host::Answer(*value, buffer, size);
 }
 
 bool IsWow64Process() {

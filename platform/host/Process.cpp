@@ -7,7 +7,7 @@
 
 #include "platform/Process.h"
 #include "platform/host/CodePage.h"
-#include "platform/host/Files.h"
+#include "platform/host/FileView.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/Resets.h"

@@ -4,12 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "platform/CodePage.h"
-#include "platform/FileView.h"
 #include "platform/Shell.h"
 #include "platform/host/CodePage.h"
+#include "platform/host/FileView.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/Resets.h"
 
@@ -190,13 +189,8 @@ bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size, std::uint32_
     if (size <= 0) {
         return false;
     }
-    std::string target = link->target;
-    if ((flags & kSlgpRawPath) == 0) {
-        std::uint32_t needed = ExpandEnvironmentStringsA(target.c_str(), nullptr, 0);
-        std::vector<char> expanded(needed + 1, '\0');
-        ExpandEnvironmentStringsA(target.c_str(), expanded.data(), needed + 1);
-        target = expanded.data();
-    }
+    const std::string target =
+        (flags & kSlgpRawPath) != 0 ? link->target : host::ExpandedEnvironment(link->target);
     host::CopyCut(target, buffer, static_cast<std::size_t>(size));
     return link->loaded;
 }

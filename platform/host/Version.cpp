@@ -12,7 +12,7 @@
 
 #include "platform/Version.h"
 #include "platform/host/CodePage.h"
-#include "platform/host/Files.h"
+#include "platform/host/FileView.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/Resets.h"
 

@@ -1,4 +1,5 @@
-// The stand-in's disk as the program's own 8-bit file calls reach it.
+// What the stand-ins share of the process's picture: its disk as the program's own 8-bit file
+// calls reach it, and its environment.
 #pragma once
 
 #include <optional>
@@ -12,5 +13,8 @@ namespace platform::host {
 // process has no Sysnative and reaches nothing there. A path of MAX_PATH UTF-16 characters or
 // more reaches nothing through the 8-bit calls.
 std::optional<std::u16string> ReachedFile(const std::string& path);
+
+// `text` with its environment references expanded with this process's own values.
+std::string ExpandedEnvironment(const std::string& text);
 
 }  // namespace platform::host
