@@ -28,9 +28,10 @@ std::string PathToOpenNative(const std::string& path);
 
 // The calls these are made of, forwarded to kernel32.
 //
-// ExpandEnvironmentStringsA: the expansion with its zero into `size` bytes; the bytes stored,
-// zero included, or, with a buffer too small, the size needed; 0 on failure. An 8-bit caller
-// gives one byte more than it asked for.
+// ExpandEnvironmentStringsA: the expansion with its zero into a buffer of `size` bytes. The
+// size it answers (stored, or needed when the buffer is too small; 0 on failure) counts
+// characters, which Wine counts in UTF-16: a text of multi-byte characters needs more bytes
+// than that, and a buffer it fills to the end has no zero.
 std::uint32_t ExpandEnvironmentStringsA(const char* text, char* buffer, std::uint32_t size);
 // GetEnvironmentVariableA: the variable's value; its length, or with a buffer too small the
 // size it needs, its zero included; 0 when the variable is not set.
