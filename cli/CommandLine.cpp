@@ -217,8 +217,7 @@ int Add(const Command& command, const std::string& ownExecutable) {
         return Usage(problem);
     }
     const std::string given = FullPath(command.positional[0]);
-    platform::FileInfo info;
-    if (!platform::GetFileInfo(given.c_str(), &info)) {
+    if (!IsExistingFile(given)) {
         Say(text::Format(texts::kCliFileMissing, {given}));
         return kExitFailed;
     }

@@ -3,16 +3,35 @@
 #include "common/Text.h"
 #include "intake/FileNames.h"
 #include "intake/Shortcut.h"
+#include "platform/FileView.h"
+#include "platform/Process.h"
+
+namespace {
+
+bool HasExecutableExtension(const std::string& path) {
+    return text::LowerAscii(GetExtension(path)) == ".exe";
+}
+
+}  // namespace
+
+bool IsExistingFile(const std::string& path) {
+    platform::FileInfo info;
+    std::string reached = platform::PathToOpenNative(path);
+    return !reached.empty() && platform::GetFileInfo(reached.c_str(), &info);
+}
 
 OfferedFile OfferFile(const std::string& name) {
     OfferedFile file;
     if (text::LowerAscii(GetExtension(name)) == ".lnk") {
         file.shortcutName = GetFileName(name, false);
         file.path = ResolveShortcutTarget(name);
+        // A dropped or named file is there; a shortcut's target may not be: a folder, a web
+        // address, a drive that is gone, or a path too long to be opened.
+        file.executable = HasExecutableExtension(file.path) && IsExistingFile(file.path);
     } else {
         file.path = name;
+        file.executable = HasExecutableExtension(name);
     }
-    file.executable = text::LowerAscii(GetExtension(file.path)) == ".exe";
     return file;
 }
 

@@ -14,9 +14,14 @@ struct OfferedFile {
     std::string path;
     // A shortcut's own file name without its extension; empty for any other file.
     std::string shortcutName;
-    // Whether `path` names an executable, by its extension ".exe" in any letter case.
+    // Whether `path` names an executable, by its extension ".exe" in any letter case; a
+    // shortcut's target only when it is also an existing file as Explorer sees the disk.
     bool executable = false;
 };
+
+// Whether `path` names an existing file, not a folder, as Explorer (a 64-bit process on 64-bit
+// Windows) sees the disk, whatever process asks.
+bool IsExistingFile(const std::string& path);
 
 // Takes a file by its name: a shortcut (".lnk" in any letter case) is resolved to its target.
 OfferedFile OfferFile(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/FileView.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -41,13 +42,21 @@ std::string ResolveShortcutTarget(const std::string& shortcutPath) {
     if (!platform::LoadShellLink(link.Get(), widePath.data())) {
         return std::string();
     }
+    // The target as the link stores it, expanded as Explorer expands it. A link into
+    // "C:\Program Files" keeps "%ProgramFiles%\..."; the plain GetPath of a 32-bit process
+    // expands that to the "(x86)" folder, where the program Explorer starts is not.
     char target[kTargetBufferBytes] = {};
-    if (!platform::GetShellLinkPath(link.Get(), target, sizeof target)) {
+    if (!platform::GetShellLinkPath(link.Get(), target, sizeof target, platform::kSlgpRawPath)) {
+        return std::string();
+    }
+    bool raw = target[0] != '\0';
+    // Should the raw form come back empty, the plain one is all there is to go by.
+    if (!raw && !platform::GetShellLinkPath(link.Get(), target, sizeof target, 0)) {
         return std::string();
     }
     std::string path(target);
     if (path.size() + 1 >= sizeof target) {
         return std::string();
     }
-    return path;
+    return raw ? platform::ExpandAsNative(path) : path;
 }

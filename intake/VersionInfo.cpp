@@ -7,6 +7,7 @@
 
 #include "common/Text.h"
 #include "platform/CodePage.h"
+#include "platform/FileView.h"
 #include "platform/Version.h"
 
 namespace {
@@ -72,12 +73,15 @@ std::size_t MaxVersionTextBytes() {
 
 int ReadVersionInfo(const std::string& path, VersionInfo& info) {
     info = VersionInfo();
-    std::uint32_t size = platform::GetFileVersionInfoSizeA(path.c_str());
+    // The resource of the file Explorer will start, not of the 32-bit twin that a 32-bit
+    // process finds in its place.
+    const std::string file = platform::PathToOpenNative(path);
+    std::uint32_t size = file.empty() ? 0 : platform::GetFileVersionInfoSizeA(file.c_str());
     if (size == 0) {
         return 0;
     }
     std::vector<unsigned char> block(size);
-    if (!platform::GetFileVersionInfoA(path.c_str(), size, block.data())) {
+    if (!platform::GetFileVersionInfoA(file.c_str(), size, block.data())) {
         return 0;
     }
     std::string table = kDefaultStringTable;

@@ -24,6 +24,6 @@ struct VersionInfo {
 // longest a key name can be, at up to three bytes each.
 std::size_t MaxVersionTextBytes();
 
-// Fills `info` from the file's version resource; 1 when the file has one, else 0 with every
-// field empty.
+// Fills `info` from the version resource of the file as Explorer sees the disk; 1 when the file
+// has one, else 0 with every field empty.
 int ReadVersionInfo(const std::string& path, VersionInfo& info);

@@ -35,9 +35,14 @@ using ShellLinkHandle = ShellLinkObject*;
 ShellLinkHandle CreateShellLink();
 // IPersistFile::Load with STGM_READ.
 bool LoadShellLink(ShellLinkHandle link, const char16_t* path);
-// IShellLinkA::GetPath with SLGP_UNCPRIORITY and no find data. A target longer than the buffer
-// is cut to fit.
-bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size);
+// IShellLinkA::GetPath with these flags and no find data. Plain (0), the target as this process
+// sees it: a link that keeps its target relative to a folder variable (a shortcut into
+// "C:\Program Files" keeps "%ProgramFiles%\...") is expanded with this process's values, in a
+// 32-bit process those of the "(x86)" folders. SLGP_RAWPATH: the target as the link stores it,
+// references and all. A link to no file-system object gives the empty text. A target longer
+// than the buffer is cut to fit.
+constexpr std::uint32_t kSlgpRawPath = 0x0004;
+bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size, std::uint32_t flags);
 // Releases both interfaces.
 void ReleaseShellLink(ShellLinkHandle link);
 

@@ -172,6 +172,19 @@ std::optional<std::string> FileBytes(const std::string& path);
 void AdvanceClock(std::uint64_t ticks);
 // What GetSystemWindowsDirectoryA answers.
 void SetWindowsDirectory(const std::string& directory);
+// Files are kept by their real paths, as a 64-bit process sees them: WriteFile, RemoveFile,
+// FileBytes and AddVersionInfo (and the processes a test runs) name them so. The program's own
+// file calls reach them as Windows lets the process reach them: as a 32-bit process on 64-bit
+// Windows, a path in the Windows folder's System32 reaches its SysWOW64 and one in Sysnative
+// the real System32 (a 64-bit process has no Sysnative); a path of MAX_PATH UTF-16 characters or
+// more reaches nothing through the 8-bit calls.
+
+// Sets one of the process's environment variables, or removes it when `value` is empty (32-bit
+// Windows has no ProgramW6432). The others have the values Windows gives the process:
+// ProgramFiles and CommonProgramFiles those of the "(x86)" folders in a 32-bit process on
+// 64-bit Windows and the real ones otherwise, ProgramW6432, CommonProgramW6432 and the (x86)
+// forms always, SystemRoot and windir the Windows folder. ResetPlatform forgets what was set.
+void SetEnvironmentVariable(const std::string& name, std::optional<std::string> value);
 
 struct ProcessCall {
     std::string application;
@@ -225,7 +238,11 @@ bool ModalStarved();
 DropHandle MakeDrop(const std::vector<std::string>& names);
 std::size_t OpenDropCount();
 
-// Shortcut files and their targets (an empty target: a link to no file-system object).
+// Shortcut files and their targets as the link stores them (an empty target: a link to no
+// file-system object). A target with environment references ("%ProgramFiles%\App\app.exe", as
+// a link into "C:\Program Files" keeps it) is given by GetPath expanded with this process's
+// values, in a 32-bit process "C:\Program Files (x86)\App\app.exe"; SLGP_RAWPATH gives it as
+// stored.
 void AddShortcut(const std::string& path, const std::string& target);
 void SetShellLinkAvailable(bool available);
 std::size_t OpenShellLinkCount();

@@ -7,6 +7,7 @@
 
 #include "platform/Process.h"
 #include "platform/host/CodePage.h"
+#include "platform/host/FileView.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/Resets.h"
@@ -74,6 +75,15 @@ bool ChangesDenied(const std::u16string& folded) {
     return false;
 }
 
+// Writes the file of this key, stamped with the clock's time, unless an open handle denies it.
+bool WriteKeyedFile(const std::u16string& folded, const std::string& bytes) {
+    if (ChangesDenied(folded)) {
+        return false;
+    }
+    Process().files[folded] = ProcessState::File{bytes, Process().clock};
+    return true;
+}
+
 bool IsToken(ProcessHandle handle) {
     return IsOpen(handle) && Process().tokens.count(reinterpret_cast<std::uintptr_t>(handle)) != 0;
 }
@@ -86,6 +96,7 @@ void ResetPlatform() {
     ResetShell();
     ResetVersions();
     ResetConsole();
+    ResetEnvironment();
     Process() = ProcessState();
 }
 
@@ -116,12 +127,7 @@ std::size_t OpenProcessHandleCount() {
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::u16string folded = FoldedName(path);
-    if (ChangesDenied(folded)) {
-        return false;
-    }
-    Process().files[folded] = ProcessState::File{bytes, Process().clock};
-    return true;
+    return WriteKeyedFile(FoldedName(path), bytes);
 }
 bool RemoveFile(const std::string& path) {
     std::u16string folded = FoldedName(path);
@@ -336,7 +342,8 @@ std::uint32_t GetSystemWindowsDirectoryA(char* buffer, std::uint32_t size) {
 }
 
 bool GetFileInfo(const char* path, FileInfo* info) {
-    auto found = Process().files.find(host::FoldedName(path));
+    std::optional<std::u16string> reached = host::ReachedFile(path);
+    auto found = reached ? Process().files.find(*reached) : Process().files.end();
     if (found == Process().files.end()) {
         return false;
     }
@@ -346,12 +353,12 @@ bool GetFileInfo(const char* path, FileInfo* info) {
 }
 
 ProcessHandle OpenFileDenyingChanges(const char* path) {
-    std::u16string folded = host::FoldedName(path);
-    if (Process().files.count(folded) == 0) {
+    std::optional<std::u16string> reached = host::ReachedFile(path);
+    if (!reached || Process().files.count(*reached) == 0) {
         return nullptr;
     }
     ProcessHandle file = host::NewHandle();
-    Process().fileHandles[reinterpret_cast<std::uintptr_t>(file)] = folded;
+    Process().fileHandles[reinterpret_cast<std::uintptr_t>(file)] = *reached;
     return file;
 }
 
@@ -369,7 +376,9 @@ std::uint64_t GetSystemTimeAsFileTime() {
 }
 
 bool WriteWholeFile(const char* path, const std::string& bytes) {
-    return path != nullptr && host::WriteFile(path, bytes);
+    std::optional<std::u16string> reached =
+        path != nullptr ? host::ReachedFile(path) : std::nullopt;
+    return reached && host::WriteKeyedFile(*reached, bytes);
 }
 
 void ExitProcess(std::uint32_t exitCode) {

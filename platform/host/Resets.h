@@ -7,5 +7,6 @@ void ResetWindows();
 void ResetShell();
 void ResetVersions();
 void ResetConsole();
+void ResetEnvironment();
 
 }  // namespace platform::host

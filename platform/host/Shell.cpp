@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Shell.h"
 #include "platform/host/CodePage.h"
+#include "platform/host/FileView.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/Resets.h"
 
@@ -184,11 +185,13 @@ bool LoadShellLink(ShellLinkHandle link, const char16_t* path) {
     return true;
 }
 
-bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size) {
+bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size, std::uint32_t flags) {
     if (size <= 0) {
         return false;
     }
-    host::CopyCut(link->target, buffer, static_cast<std::size_t>(size));
+    const std::string target =
+        (flags & kSlgpRawPath) != 0 ? link->target : host::ExpandedEnvironment(link->target);
+    host::CopyCut(target, buffer, static_cast<std::size_t>(size));
     return link->loaded;
 }
 

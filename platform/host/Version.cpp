@@ -8,9 +8,11 @@
 // where VerQueryValueA puts the ANSI form of a text it finds.
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "platform/Version.h"
 #include "platform/host/CodePage.h"
+#include "platform/host/FileView.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/Resets.h"
 
@@ -115,6 +117,17 @@ void ResetVersions() {
     Files().clear();
 }
 
+namespace {
+
+// The version information of the file this process reaches by `path`, if it has any.
+const std::string* BlockOf(const char* path) {
+    std::optional<std::u16string> reached = ReachedFile(path != nullptr ? path : "");
+    auto found = reached ? Files().find(*reached) : Files().end();
+    return found != Files().end() ? &found->second : nullptr;
+}
+
+}  // namespace
+
 void AddVersionInfo(const std::string& path, const std::string& block) {
     Files()[FoldedName(path)] = block;
 }
@@ -154,18 +167,17 @@ std::string BuildVersionBlock(
 }  // namespace host
 
 std::uint32_t GetFileVersionInfoSizeA(const char* path) {
-    auto found = host::Files().find(host::FoldedName(path != nullptr ? path : ""));
+    const std::string* found = host::BlockOf(path);
     // Room for the block, the ANSI mirror of its texts and their zeros.
-    return found == host::Files().end() ? 0
-                                        : static_cast<std::uint32_t>(found->second.size() * 2 + 4);
+    return found == nullptr ? 0 : static_cast<std::uint32_t>(found->size() * 2 + 4);
 }
 
 bool GetFileVersionInfoA(const char* path, std::uint32_t size, void* block) {
-    auto found = host::Files().find(host::FoldedName(path != nullptr ? path : ""));
-    if (found == host::Files().end() || block == nullptr) {
+    const std::string* found = host::BlockOf(path);
+    if (found == nullptr || block == nullptr) {
         return false;
     }
-    const std::string& bytes = found->second;
+    const std::string& bytes = *found;
     std::size_t copied = bytes.size() * 2 + 4 <= size ? bytes.size() : 0;
     if (copied < 2) {
         return false;

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+static_assert(kSlgpRawPath == SLGP_RAWPATH, "the seam's GetPath flag is the platform's");
+
 struct ShellLinkObject {
     IShellLinkA* link = nullptr;
     IPersistFile* file = nullptr;
@@ -62,8 +64,8 @@ bool LoadShellLink(ShellLinkHandle link, const char16_t* path) {
     return SUCCEEDED(link->file->Load(reinterpret_cast<const wchar_t*>(path), STGM_READ));
 }
 
-bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size) {
-    return SUCCEEDED(link->link->GetPath(buffer, size, nullptr, SLGP_UNCPRIORITY));
+bool GetShellLinkPath(ShellLinkHandle link, char* buffer, int size, std::uint32_t flags) {
+    return SUCCEEDED(link->link->GetPath(buffer, size, nullptr, flags));
 }
 
 void ReleaseShellLink(ShellLinkHandle link) {

@@ -13,6 +13,7 @@
 #include "cli/CommandLine.h"
 #include "common/Texts.h"
 #include "host/EntriesFixture.h"
+#include "host/FileViewFixture.h"
 #include "platform/CodePage.h"
 #include "platform/Console.h"
 #include "support/Sandbox.h"
@@ -120,7 +121,10 @@ TEST_F(AnyName, InstallingWritesExactlyTheNamesAndPathsGiven) {
                   {"메모장 😀", "Notes ✔", "app"}},
              Case{"a shortcut with a Chinese name, its own name chosen",
                   shortcut,
-                  [&] { host::AddShortcut(shortcut, foreignFolder); },
+                  [&] {
+                      host::AddShortcut(shortcut, foreignFolder);
+                      host::WriteFile(foreignFolder, "MZ");
+                  },
                   {[] { host::SelectItem(NameWindow(), kCandidateListId, 1); }, SecondLevel(),
                    Use()},
                   kCascadeShell + "\\快捷 方式",
@@ -206,6 +210,54 @@ TEST_F(AnyName, TheCommandLineTakesAndWritesThemWhole) {
     EXPECT_EQ(kExitDone, RunCommandLine({"delete", "Open ✔ here"}, kOwnPath));
     EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Open ? here"));
     EXPECT_FALSE(sandbox::KeyExists(kShell + "\\Open ✔ here"));
+}
+
+// Shortcuts into the program folders and System32, with names only UTF-8 holds, come out as
+// Explorer sees them through both front ends, byte for byte; a target that is no file is
+// refused by its whole name.
+class AnyNameFileView : public fileview::FileView {
+  protected:
+    void SetUp() override {
+        fileview::FileView::SetUp();
+        ASSERT_EQ(kCodePageUtf8, GetACP());
+    }
+};
+
+TEST_F(AnyNameFileView, ShortcutsAsExplorerSeesThem) {
+    const std::string link = "C:\\Users\\이름\\바탕 화면\\도구 ✔ 😀.lnk";
+    struct Case {
+        const char* label;
+        std::string target;     // as the link stores it
+        std::string installed;  // empty: refused
+        std::string name;       // the entry's name, or the file name the refusal names
+    };
+    for (const Case& c : {
+             Case{"into Program Files", "%ProgramFiles%\\도구 ✔ 😀\\앱 😀.exe",
+                  "C:\\Program Files\\도구 ✔ 😀\\앱 😀.exe", "메모장 ✔ 😀 64"},
+             Case{"into System32, where only it is", "%SystemRoot%\\System32\\도구 ✔.exe",
+                  "C:\\Windows\\System32\\도구 ✔.exe", "시스템 도구 ✔"},
+             Case{"to a drive that is not there", "Q:\\없는 드라이브\\도구 ✔ 😀.exe", "",
+                  "도구 ✔ 😀.exe"},
+             Case{"to a 64-bit program gone, its 32-bit twin left",
+                  "%ProgramFiles%\\도구 ✔ 😀\\사라진 😀.exe", "", "사라진 😀.exe"},
+         }) {
+        for (bool commandLine : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (commandLine ? ", VentrixCmd add" : ", dropped"));
+            Fresh();
+            fileview::Program("C:\\Program Files\\도구 ✔ 😀\\앱 😀.exe", "메모장 ✔ 😀 64");
+            fileview::Program("C:\\Program Files (x86)\\도구 ✔ 😀\\앱 😀.exe", "메모장 32");
+            fileview::Program("C:\\Program Files (x86)\\도구 ✔ 😀\\사라진 😀.exe", "사라진 32");
+            fileview::Program("C:\\Windows\\System32\\도구 ✔.exe", "시스템 도구 ✔");
+            fileview::Shortcut(link, c.target);
+            fileview::Offer offer = commandLine ? Added(link) : Dropped(link);
+            if (c.installed.empty()) {
+                ExpectRefused(offer, c.name, commandLine);
+            } else {
+                EXPECT_EQ(std::vector<std::string>{texts::kInstallSucceeded}, offer.shown);
+                ExpectInstalled(c.name, c.installed);
+            }
+        }
+    }
 }
 
 }  // namespace

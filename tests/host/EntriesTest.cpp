@@ -307,7 +307,9 @@ TEST_F(Entries, RepairPointsTheCascadeIconAtTheProgram) {
 
 TEST_F(Entries, DroppedFilesOneAfterAnother) {
     host::AddShortcut("C:\\Links\\Tool.LNK", "C:\\Apps\\TOOL.EXE");
+    host::WriteFile("C:\\Apps\\tool.exe", "MZ");
     host::AddShortcut("C:\\Links\\Readme.lnk", "C:\\Docs\\a.txt");
+    host::WriteFile("C:\\Docs\\a.txt", "text");
     host::AddShortcut("C:\\Links\\Folder.lnk", "C:\\Docs");
     host::AddShortcut("C:\\Links\\Nothing.lnk", "");
     struct Opened {
@@ -440,9 +442,11 @@ TEST_F(Entries, TheFileDialog) {
 
 TEST_F(Entries, ClosingTheNameWindowClearsTheSelection) {
     host::AddShortcut("C:\\Links\\My Tool.lnk", "C:\\Apps\\tool.exe");
+    host::WriteFile("C:\\Apps\\tool.exe", "MZ");
     AddApp("C:\\Apps\\tool.exe", "Tool Suite", "");
     for (int way = 0; way < 3; ++way) {
         Run({Drop({"C:\\Links\\My Tool.lnk"}), [way] {
+                 ASSERT_NE(nullptr, NameWindow()) << way;
                  if (way == 0) {
                      host::PressEscape(NameWindow());
                  } else if (way == 1) {

@@ -401,6 +401,37 @@ TEST_F(CommandLineE2E, AddWritesEntriesOfBothLevelsFromExecutablesAndShortcuts) 
     EXPECT_EQ((std::vector<std::string>{"Sample Editor", "ShortCut", "极速截图工具"}), first);
 }
 
+// `add` of a shortcut whose target is no file, read through the real shell link object and
+// looked for on the real disk: refused as any file that is not an executable, by the target's
+// file name, and the menu's entries left as they were.
+TEST_F(CommandLineE2E, AddRefusesShortcutsToNoFile) {
+    const std::string folder = InRunFolder("文件夹 ✔.exe");
+    ASSERT_TRUE(::CreateDirectoryW(driver::Wide(folder).c_str(), nullptr));
+    struct Case {
+        const char* label;
+        std::string target;
+        std::string shown;  // the file name the refusal names
+    };
+    const Case cases[] = {
+        {"a folder named like a program", folder, "文件夹 ✔.exe"},
+        {"a file that is not there", "C:\\不存在 ✔\\工具 😀.exe", "工具 😀.exe"},
+        {"a drive that is not there", "Q:\\工具\\tool.exe", "tool.exe"},
+    };
+    const std::string link = MakeShortcut("坏 快捷方式 ✔.lnk", zhToolPath);
+    ASSERT_NO_FATAL_FAILURE(Seed(SampleMenu()));
+    Tree before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(S_OK, driver::WriteShortcut(link, c.target));
+        ConsoleRun run = Run({"add", link});
+        EXPECT_EQ(static_cast<DWORD>(kExitUsage), run.exitCode) << Describe(run);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ(UsageError(c.shown + texts::kNotAnExecutableSuffix), run.err);
+        EXPECT_EQ("", Differences(before, Snapshot()));
+    }
+    EXPECT_TRUE(::RemoveDirectoryW(driver::Wide(folder).c_str()));
+}
+
 // `delete` without a level takes the first level first, then the second; with one, only that
 // level. The entry goes with everything below it; a name that is not there is exit code 1 and
 // changes nothing.
