@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "tests/wine/support/ProgramDriver.h"
 #include "ui/MainWindow.h"
@@ -973,6 +974,51 @@ TEST_F(EntriesE2E, APlantedVersionDllIsNotLoaded) {
     ::DeleteFileA(dll.c_str());
     ::DeleteFileA(marker.c_str());
     ::RemoveDirectoryA(folder.c_str());
+}
+
+// A name the first level already holds, installed again through the real window: the question
+// comes first; Cancel leaves the name-choice window open and the entry as it was; OK replaces
+// it; Ctrl+Z puts the old entry back in place of the new one, byte for byte.
+TEST_F(EntriesE2E, InstallingOverAnEntryAsksFirstAndCanBeUndone) {
+    const std::string key = kShellSub + "\\旧 条目";
+    ASSERT_NO_FATAL_FAILURE(SetText(key, "Icon", "C:\\x.exe"));
+    ASSERT_NO_FATAL_FAILURE(SetText(key, "MUIVerb", "旧的 ✔ 여기"));
+    ASSERT_NO_FATAL_FAILURE(SetText(key + "\\command", "", "\"C:\\x.exe\" \"%V\""));
+    driver::Tree before;
+    std::string problems;
+    ASSERT_TRUE(driver::ReadTree(key, &before, &problems)) << problems;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string question = text::Format(texts::kReplaceQuestion, {"旧 条目"});
+
+    ASSERT_NO_FATAL_FAILURE(Drop({zhToolPath}));
+    HWND names = WaitForNameWindow();
+    ASSERT_NE(nullptr, names);
+    TypeName(names, "旧 条目");
+    Click(names, kButtonUseId);
+    EXPECT_EQ(question, Answer(IDCANCEL).text);
+    ExpectNoMessageBox();
+    EXPECT_TRUE(::IsWindow(names)) << "Cancel closed the name-choice window";
+    driver::Tree kept;
+    ASSERT_TRUE(driver::ReadTree(key, &kept, &problems)) << problems;
+    EXPECT_EQ("", driver::Differences(before, kept));
+
+    Click(names, kButtonUseId);
+    EXPECT_EQ(question, Answer(IDOK).text);
+    EXPECT_EQ(texts::kInstallSucceeded, Answer(IDOK).text);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(names); })) << "the window stayed open";
+    EXPECT_EQ("\"" + zhToolPath + "\"", ValueText(key + "\\command", ""));
+    EXPECT_EQ("<absent>", ValueText(key, "MUIVerb")) << "the old entry's values stayed";
+
+    {
+        driver::CtrlHeld ctrl(program);
+        ASSERT_TRUE(ctrl.Held());
+        ::PostMessageA(list, WM_KEYDOWN, 'Z', 1);
+        EXPECT_EQ(texts::kUndoDonePrefix + "旧 条目"s + texts::kUndoDoneSuffix, Answer(IDOK).text);
+    }
+    driver::Tree after;
+    ASSERT_TRUE(driver::ReadTree(key, &after, &problems)) << problems;
+    EXPECT_EQ("", driver::Differences(before, after));
+    ExpectListShowsRegistry();
 }
 
 }  // namespace
