@@ -14,15 +14,17 @@ namespace {
 // that much before the run began still counts as written by it.
 constexpr std::uint64_t kFileTimeSlack = 2ULL * 10000000ULL;
 
-}  // namespace
+// Administrators and the system alone may open the private folder and what is made in it,
+// and nothing of the folder above is inherited ("P"): the elevated program and the registry
+// editor it starts get in, no standard user does.
+constexpr char kPrivateFolderSecurity[] = "D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
+// Names a folder may take before the attempt is given up.
+constexpr int kPrivateFolderAttempts = 100;
 
-std::string BackupFilePath(const std::string& folder) {
-    return folder + texts::kBackupFileName;
-}
-
-std::string RegistryEditorPath() {
-    // Asked for its size first: in UTF-8 a folder of MAX_PATH characters takes up to three
-    // times as many bytes. A folder that does not fit even then names no editor.
+// The system's Windows folder, never the per-user one of a terminal server; empty when that
+// cannot be told. Asked for its size first: in UTF-8 a folder of MAX_PATH characters takes up
+// to three times as many bytes.
+std::string SystemWindowsFolder() {
     std::uint32_t size = platform::GetSystemWindowsDirectoryA(nullptr, 0);
     if (size == 0) {
         return std::string();
@@ -32,7 +34,74 @@ std::string RegistryEditorPath() {
     if (length == 0 || length > size) {
         return std::string();
     }
-    return std::string(directory.data(), length) + texts::kRegistryEditor;
+    return std::string(directory.data(), length);
+}
+
+// A folder made new for one backup or restore, in the system's Temp folder, that only
+// administrators and the system may open, with the one file the registry editor reads or
+// writes there; both are removed when it goes. The file is then the program's own: no other
+// user can open it, replace it or put a link in its place while the editor runs. The system's
+// Temp rather than the user's own %TEMP%: every process of the same user, elevated or not, has
+// full control over %TEMP%, and with it the right to rename or delete what lies there, so it
+// could move the folder aside and put a junction in its place. In the system's Temp a standard
+// user may make files and folders of his own but not rename or delete another's. A folder of
+// that name that is already there, or a link, is passed over: CreateDirectoryA makes only a
+// new one.
+class PrivateFolder {
+  public:
+    PrivateFolder() {
+        std::string windows = SystemWindowsFolder();
+        if (windows.empty()) {
+            return;
+        }
+        std::string start = windows + texts::kPrivateFolderStart +
+                            std::to_string(platform::GetCurrentProcessId()) + "-";
+        for (int attempt = 1; attempt <= kPrivateFolderAttempts; ++attempt) {
+            std::string folder = start + std::to_string(attempt);
+            if (platform::CreateDirectoryA(folder.c_str(), kPrivateFolderSecurity)) {
+                folder_ = folder;
+                return;
+            }
+            if (platform::GetLastError() != platform::kErrorAlreadyExists) {
+                return;
+            }
+        }
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    ~PrivateFolder() {
+        if (!folder_.empty()) {
+            platform::DeleteFileA(File().c_str());
+            platform::RemoveDirectoryA(folder_.c_str());
+        }
+    }
+
+    bool Made() const { return !folder_.empty(); }
+    // The file in it, named as the backup file is.
+    std::string File() const { return folder_ + texts::kBackupFileName; }
+
+  private:
+    std::string folder_;
+};
+
+// A file call on the private folder that failed: access denied (the program runs without
+// administrator rights) or another failure with its code, never "not found", which would name
+// the user's own file.
+Outcome PrivateFileFailed() {
+    std::uint32_t error = platform::GetLastError();
+    return Outcome{error == 5 ? outcome::Kind::AccessDenied : outcome::Kind::Failed,
+                   static_cast<long>(error)};
+}
+
+}  // namespace
+
+std::string BackupFilePath(const std::string& folder) {
+    return folder + texts::kBackupFileName;
+}
+
+std::string RegistryEditorPath() {
+    std::string windows = SystemWindowsFolder();
+    return windows.empty() ? std::string() : windows + texts::kRegistryEditor;
 }
 
 int RunAndWait(const std::string& application, const std::string& commandLine) {
@@ -66,17 +135,30 @@ Outcome ExportShellKey(const std::string& file) {
 
 Outcome ImportShellKey(const std::string& path) {
     // The import runs with administrator rights, from a folder others may be able to write:
-    // the file may change the menu and nothing else.
-    OwnedHandle file(platform::OpenFileDenyingChanges(path.c_str()));
+    // the file may change the menu and nothing else. The path is read once. A second open of
+    // it could read other bytes, whatever the sharing asked for: a server or a named pipe
+    // answers each open as it likes, and a junction on the way can be pointed elsewhere. The
+    // editor imports a private copy of the bytes checked.
     std::string content;
-    if (file.Get() == nullptr || !platform::ReadWholeFile(file.Get(), content)) {
-        return Outcome::Of(outcome::Kind::NotFound);
+    {
+        OwnedHandle file(platform::OpenFileDenyingChanges(path.c_str()));
+        if (file.Get() == nullptr || !platform::ReadWholeFile(file.Get(), content)) {
+            return Outcome::Of(outcome::Kind::NotFound);
+        }
     }
     if (!NamesOnlyKeysBelow(content, texts::kShellKeyPath)) {
         return Outcome::Of(outcome::Kind::RefusedFile);
     }
+    PrivateFolder folder;
+    if (!folder.Made()) {
+        return PrivateFileFailed();
+    }
+    const std::string copy = folder.File();
+    if (!platform::WriteWholeFile(copy.c_str(), content)) {
+        return PrivateFileFailed();
+    }
     if (RunAndWait(RegistryEditorPath(),
-                   texts::kImportCommandStart + path + texts::kImportCommandEnd) != 1) {
+                   texts::kImportCommandStart + copy + texts::kImportCommandEnd) != 1) {
         return Outcome::Of(outcome::Kind::NotStarted);
     }
     return Outcome();

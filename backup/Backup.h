@@ -26,7 +26,10 @@ int RunAndWait(const std::string& application, const std::string& commandLine);
 Outcome ExportShellKey(const std::string& file);
 
 // Imports `file` with the registry editor, after checking that it names no key outside the
-// menu. The file stays open, shut to writers, until the editor has ended, so that the editor
-// reads the very bytes that were checked. NotFound when the file cannot be read, RefusedFile
-// when the check refuses it, NotStarted when the editor did not start.
+// menu. `file` is read once; the editor imports a copy of the bytes checked, written into a
+// folder made for this run below the system's Temp folder (%SystemRoot%\Temp\Ventrix-<process
+// id>-<n>) that only administrators and the system may open, and both are removed once the
+// editor has ended. NotFound when the file cannot be read, RefusedFile when the check refuses
+// it, AccessDenied or Failed (with the error code) when the private copy cannot be made,
+// NotStarted when the editor did not start.
 Outcome ImportShellKey(const std::string& file);

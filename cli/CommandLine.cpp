@@ -359,9 +359,12 @@ int Restore(const Command& command, const std::string& ownExecutable) {
         case outcome::Kind::RefusedFile:
             Say(texts::kRestoreForeignKeys);
             return kExitFailed;
-        default:
+        case outcome::Kind::NotStarted:
             Say(text::Format(texts::kCliEditorNotStarted, {RegistryEditorPath()}));
             return kExitFailed;
+        default:
+            // The private copy for the editor could not be made.
+            return Failure(imported, texts::kCliActionRestore);
     }
 }
 

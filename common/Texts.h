@@ -157,6 +157,9 @@ inline constexpr char kExportCommandEnd[] =
     "\" HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Directory\\background\\shell";
 inline constexpr char kImportCommandStart[] = "Regedit /S  \"";
 inline constexpr char kImportCommandEnd[] = "\"";
+// The private folder of a backup or restore: below the system's Windows folder, followed by
+// the process id and a number.
+inline constexpr char kPrivateFolderStart[] = "\\Temp\\Ventrix-";
 
 // The keys of the background menu: first-level entries below the shell key, second-level
 // entries below the cascade's shell key.

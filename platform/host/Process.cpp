@@ -324,7 +324,19 @@ std::uint32_t GetFullPathNameA(const char* path, char* buffer, std::uint32_t siz
     std::string given = path;
     std::string directory = Process().currentDirectory;
     std::string full;
-    if (given.size() >= 2 && given[1] == ':' && (given.size() == 2 || given[2] == '\\')) {
+    // A device path ("\\.\pipe\x") keeps its beginning, and "." and ".." are resolved only in
+    // what follows it; a path that asks for no parsing ("\\?\C:\x") is taken as it is.
+    std::string device;
+    if (given.rfind("\\\\?\\", 0) == 0) {
+        device = given;
+        given.clear();
+    } else if (given.rfind("\\\\.\\", 0) == 0) {
+        device = given.substr(0, 4);
+        given = given.substr(4);
+    }
+    if (!device.empty()) {
+        full = given;
+    } else if (given.size() >= 2 && given[1] == ':' && (given.size() == 2 || given[2] == '\\')) {
         full = given;
     } else if (given.rfind("\\\\", 0) == 0) {
         full = given;
@@ -349,7 +361,7 @@ std::uint32_t GetFullPathNameA(const char* path, char* buffer, std::uint32_t siz
             start = at + 1;
         }
     }
-    std::string resolved;
+    std::string resolved = device;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         resolved += (i == 0 ? "" : "\\") + parts[i];
     }
@@ -507,7 +519,15 @@ std::uint64_t GetSystemTimeAsFileTime() {
 }
 
 bool WriteWholeFile(const char* path, const std::string& bytes) {
-    return path != nullptr && host::WriteFile(path, bytes);
+    if (path == nullptr) {
+        return host::Fail(87);  // ERROR_INVALID_PARAMETER
+    }
+    if (!host::WriteFile(path, bytes)) {
+        // A folder of that name, or a file that another handle keeps from changes.
+        bool folder = Process().folders.count(host::FoldedName(host::Followed(path))) != 0;
+        return host::Fail(folder ? 5 : 32);
+    }
+    return true;
 }
 
 std::uint32_t GetLastError() {

@@ -2,6 +2,8 @@
 // what a backup file may hold.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,9 @@ TEST_F(Backup, CommandLinesNameTheEditorAndTheFileInFull) {
         EXPECT_EQ("C:\\windows\\regedit.exe", calls[0].application);
         EXPECT_EQ("Regedit /E  \"" + c.file + "\" " + kExportKey, calls[0].commandLine);
         EXPECT_EQ("C:\\windows\\regedit.exe", calls[1].application);
-        EXPECT_EQ("Regedit /S  \"" + c.file + "\"", calls[1].commandLine);
+        // The import reads a private copy of the file.
+        EXPECT_EQ("Regedit /S  \"C:\\windows\\Temp\\Ventrix-4242-1\\Backup.reg\"",
+                  calls[1].commandLine);
     }
 }
 
@@ -197,31 +201,109 @@ TEST_F(Backup, RestoreChecksTheFileFirst) {
     }
 }
 
-// Whoever can write the program's folder swaps Backup.reg for another file at the moment the
-// registry editor starts: the editor still reads the bytes that were checked.
-TEST_F(Backup, TheEditorImportsTheBytesThatWereChecked) {
+// What the registry editor saw of the file its command line named, while it ran.
+struct EditorSaw {
+    std::string file;
+    std::optional<std::string> bytes;
+    std::optional<std::string> folderSecurity;  // of the folder the file lies in
+};
+
+// A registry editor that notes what it sees; `during` runs first, as whatever else runs at the
+// moment the editor starts, and an export then writes `exported` to the file named.
+void EditorSees(std::vector<EditorSaw>* seen, std::function<void()> during = nullptr,
+                std::optional<std::string> exported = std::nullopt) {
+    host::SetProcessRunner([=](const host::ProcessCall& call) {
+        if (during) {
+            during();
+        }
+        std::size_t open = call.commandLine.find('"');
+        std::size_t close = call.commandLine.find('"', open + 1);
+        std::string file = call.commandLine.substr(open + 1, close - open - 1);
+        if (exported && call.commandLine.rfind("Regedit /E", 0) == 0) {
+            host::AdvanceClock(10000000);
+            host::WriteFile(file, *exported);
+        }
+        std::size_t last = file.rfind('\\');
+        seen->push_back(
+            EditorSaw{file, host::FileBytes(file), host::FolderSecurity(file.substr(0, last))});
+        return true;
+    });
+}
+
+const std::string kPrivateSecurity = "D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
+const std::string kSystemTemp = "C:\\windows\\Temp";
+
+// What a restore file may be besides a plain file: a pipe or a server that answers the check
+// with one file and the editor with another, or a link repointed once the check has read it.
+// The editor imports a private copy of the bytes that were checked, in a folder of its own
+// under the system's Temp that only administrators and the system may open, and both are gone
+// afterwards; the path given is read once.
+TEST_F(Backup, RestoreImportsAPrivateCopyOfTheCheckedBytes) {
     const std::string path = "C:\\Tools\\Backup.reg";
     const std::string planted =
         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]"
         "\r\n\"x\"=\"C:\\\\planted.exe\"\r\n";
-    ASSERT_TRUE(host::WriteFile(path, kGoodExport));
-    bool replaced = true;
-    bool removed = true;
-    std::optional<std::string> imported;
-    host::SetProcessRunner([&](const host::ProcessCall& call) {
-        replaced = host::WriteFile(path, planted);
-        removed = host::RemoveFile(path);
-        if (call.commandLine.rfind("Regedit /S", 0) == 0) {
-            imported = host::FileBytes(path);
-        }
-        return true;
-    });
+    struct Case {
+        const char* label;
+        std::function<void()> plant;
+        std::function<void()> during;  // at the moment the editor starts
+    };
+    for (const Case& c : {
+             Case{"a plain file", [&] { host::WriteFile(path, kGoodExport); }, nullptr},
+             Case{"a plain file swapped when the editor starts",
+                  [&] { host::WriteFile(path, kGoodExport); },
+                  [&] {
+                      host::RemoveFile(path);
+                      host::WriteFile(path, planted);
+                  }},
+             Case{"a pipe serving a harmless file, then another",
+                  [&] {
+                      host::ServeFile(path, {kGoodExport, planted});
+                  },
+                  nullptr},
+             Case{"a link repointed when the editor starts",
+                  [&] {
+                      host::WriteFile("C:\\Users\\Public\\good.reg", kGoodExport);
+                      host::WriteFile("C:\\Users\\Public\\evil.reg", planted);
+                      host::AddReparsePoint(path, "C:\\Users\\Public\\good.reg");
+                  },
+                  [&] {
+                      host::RemoveFile(path);
+                      host::AddReparsePoint(path, "C:\\Users\\Public\\evil.reg");
+                  }},
+         }) {
+        host::ResetPlatform();
+        c.plant();
+        std::vector<EditorSaw> seen;
+        EditorSees(&seen, c.during);
+        EXPECT_EQ(std::vector<std::string>{texts::kRestoreDone}, Press(kButtonRestoreId))
+            << c.label;
+        ASSERT_EQ(1u, seen.size()) << c.label;
+        EXPECT_EQ(std::optional<std::string>(kGoodExport), seen[0].bytes) << c.label;
+        EXPECT_EQ(0u, seen[0].file.rfind(kSystemTemp + "\\", 0)) << c.label << ": " << seen[0].file;
+        EXPECT_EQ(std::optional<std::string>(kPrivateSecurity), seen[0].folderSecurity)
+            << c.label << ": " << seen[0].file;
+        EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow(kSystemTemp)) << c.label;
+    }
+}
+
+// A private folder is made new: a name that is taken (a junction planted there, a folder) is
+// passed over, and what was planted is left as it was.
+TEST_F(Backup, ThePrivateFolderIsNeverOneThatWasThere) {
+    const std::string taken = kSystemTemp + "\\Ventrix-4242-1";
+    const std::string alsoTaken = kSystemTemp + "\\Ventrix-4242-2";
+    ASSERT_TRUE(host::AddReparsePoint(taken, "C:\\Users\\Public"));
+    ASSERT_TRUE(CreateDirectoryA(alsoTaken.c_str(), nullptr));
+    host::WriteFile("C:\\Tools\\Backup.reg", kGoodExport);
+    std::vector<EditorSaw> seen;
+    EditorSees(&seen);
     EXPECT_EQ(std::vector<std::string>{texts::kRestoreDone}, Press(kButtonRestoreId));
-    EXPECT_FALSE(replaced) << "the file was written while the editor ran";
-    EXPECT_FALSE(removed) << "the file was deleted while the editor ran";
-    EXPECT_EQ(std::optional<std::string>(kGoodExport), imported);
-    // Once the editor has ended, the file is the folder's again.
-    EXPECT_TRUE(host::WriteFile(path, planted));
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(kSystemTemp + "\\Ventrix-4242-3\\Backup.reg", seen[0].file);
+    EXPECT_EQ(std::optional<std::string>(kPrivateSecurity), seen[0].folderSecurity);
+    EXPECT_EQ((std::vector<std::string>{alsoTaken, taken}), host::PathsBelow(kSystemTemp));
+    EXPECT_EQ(std::optional<std::string>(""), host::FolderSecurity(alsoTaken));
+    EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow("C:\\Users\\Public"));
 }
 
 TEST_F(Backup, ClosingOffersTheBackup) {

@@ -427,7 +427,9 @@ TEST_F(CommandLine, RepairBackupAndRestoreAsTheWindowsButtons) {
     std::vector<host::ProcessCall> calls = host::StartedProcesses();
     ASSERT_EQ(3u, calls.size());
     EXPECT_EQ("C:\\Windows\\regedit.exe", calls[2].application);
-    EXPECT_EQ(std::string(texts::kImportCommandStart) + backup + texts::kImportCommandEnd,
+    // The editor imports a private copy of the file.
+    EXPECT_EQ(std::string(texts::kImportCommandStart) +
+                  "C:\\Windows\\Temp\\Ventrix-4242-1\\Backup.reg" + texts::kImportCommandEnd,
               calls[2].commandLine);
 
     // A file naming keys outside the menu is refused before the editor sees it.
@@ -445,6 +447,29 @@ TEST_F(CommandLine, RepairBackupAndRestoreAsTheWindowsButtons) {
     EXPECT_EQ(kExitFailed, denied.exitCode);
     EXPECT_EQ(Line(text::Format(texts::kCliFailedNeedsAdmin, {texts::kCliActionRepair})),
               denied.error);
+}
+
+// `restore \\.\pipe\x`: a pipe serves a harmless file to the check and another to whoever
+// opens it next. The registry editor imports a private copy of what was checked.
+TEST_F(CommandLine, RestoreOfAPipeImportsWhatWasChecked) {
+    const std::string good = "Windows Registry Editor Version 5.00\r\n\r\n[" + kShell + "]\r\n";
+    const std::string hostile =
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]"
+        "\r\n\"x\"=\"C:\\\\planted.exe\"\r\n";
+    host::ServeFile("\\\\.\\pipe\\x", {good, hostile});
+    std::vector<std::string> imported;
+    host::SetProcessRunner([&](const host::ProcessCall& call) {
+        std::size_t open = call.commandLine.find('"');
+        std::string file =
+            call.commandLine.substr(open + 1, call.commandLine.find('"', open + 1) - open - 1);
+        imported.push_back(host::FileBytes(file).value_or("<none>"));
+        return true;
+    });
+    Ran restored = Command({"restore", "\\\\.\\pipe\\x"});
+    EXPECT_EQ(kExitDone, restored.exitCode) << restored.error;
+    EXPECT_EQ(Line(texts::kRestoreDone), restored.error);
+    EXPECT_EQ(std::vector<std::string>{good}, imported);
+    EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow("C:\\Windows\\Temp"));
 }
 
 TEST_F(CommandLine, DisableAndEnableTouchOnlyTheSwitch) {
