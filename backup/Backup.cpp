@@ -84,13 +84,34 @@ class PrivateFolder {
     std::string folder_;
 };
 
-// A file call on the private folder that failed: access denied (the program runs without
-// administrator rights) or another failure with its code, never "not found", which would name
-// the user's own file.
-Outcome PrivateFileFailed() {
+// A file call that failed: access denied (the program runs without administrator rights) or
+// another failure with its code, never "not found", which names the file to restore.
+Outcome FailedFileCall() {
     std::uint32_t error = platform::GetLastError();
     return Outcome{error == 5 ? outcome::Kind::AccessDenied : outcome::Kind::Failed,
                    static_cast<long>(error)};
+}
+
+// Makes `content` the whole of the backup file `path`, in a folder others may write. Its name
+// is opened as it is, never followed: a hard link there would have the write land in the file
+// it shares its content with (any file of the system, written as administrator), and a reparse
+// point in whatever it leads to. Either is refused, and left as it was. What is checked is the
+// file the handle holds, and the bytes go through that same handle.
+Outcome WriteBackupFile(const std::string& path, const std::string& content) {
+    OwnedHandle file(platform::OpenFileForWriting(path.c_str()));
+    platform::FileLinks links;
+    if (file.Get() == nullptr || !platform::GetFileInformationByHandle(file.Get(), &links)) {
+        return FailedFileCall();
+    }
+    const std::uint32_t linkAttributes =
+        platform::kFileAttributeReparsePoint | platform::kFileAttributeDirectory;
+    if ((links.attributes & linkAttributes) != 0 || links.numberOfLinks > 1) {
+        return Outcome::Of(outcome::Kind::RefusedFile);
+    }
+    if (!platform::WriteWholeOpenFile(file.Get(), content)) {
+        return FailedFileCall();
+    }
+    return Outcome();
 }
 
 }  // namespace
@@ -121,16 +142,31 @@ int RunAndWait(const std::string& application, const std::string& commandLine) {
 }
 
 Outcome ExportShellKey(const std::string& file) {
+    // The editor runs with administrator rights and would write wherever the name leads; it
+    // writes into the private folder, and this program copies what it wrote.
+    PrivateFolder folder;
+    if (!folder.Made()) {
+        return FailedFileCall();
+    }
+    const std::string exported = folder.File();
     std::uint64_t start = platform::GetSystemTimeAsFileTime();
     if (RunAndWait(RegistryEditorPath(),
-                   texts::kExportCommandStart + file + texts::kExportCommandEnd) != 1) {
+                   texts::kExportCommandStart + exported + texts::kExportCommandEnd) != 1) {
         return Outcome::Of(outcome::Kind::NotStarted);
     }
     // The editor's exit code says nothing; the file it leaves does.
     platform::FileInfo info;
-    bool written = platform::GetFileInfo(file.c_str(), &info) && info.size > 0 &&
+    bool written = platform::GetFileInfo(exported.c_str(), &info) && info.size > 0 &&
                    info.lastWrite + kFileTimeSlack >= start;
-    return written ? Outcome() : Outcome::Of(outcome::Kind::Failed);
+    std::string content;
+    if (written) {
+        OwnedHandle read(platform::OpenFileDenyingChanges(exported.c_str()));
+        written = read.Get() != nullptr && platform::ReadWholeFile(read.Get(), content);
+    }
+    if (!written) {
+        return Outcome::Of(outcome::Kind::Failed);
+    }
+    return WriteBackupFile(file, content);
 }
 
 Outcome ImportShellKey(const std::string& path) {
@@ -151,11 +187,11 @@ Outcome ImportShellKey(const std::string& path) {
     }
     PrivateFolder folder;
     if (!folder.Made()) {
-        return PrivateFileFailed();
+        return FailedFileCall();
     }
     const std::string copy = folder.File();
     if (!platform::WriteWholeFile(copy.c_str(), content)) {
-        return PrivateFileFailed();
+        return FailedFileCall();
     }
     if (RunAndWait(RegistryEditorPath(),
                    texts::kImportCommandStart + copy + texts::kImportCommandEnd) != 1) {

@@ -20,9 +20,12 @@ std::string RegistryEditorPath();
 // else 0.
 int RunAndWait(const std::string& application, const std::string& commandLine);
 
-// Exports the menu's key to `file` with the registry editor. Done when the file exists
-// afterwards and this run wrote it; NotStarted when the editor did not start; Failed when no
-// file was written.
+// Exports the menu's key with the registry editor into a private file (in a folder made as
+// for ImportShellKey), then makes `file` hold what it wrote. `file` is written through its
+// own name only: RefusedFile, with nothing written, when it is a reparse point (a symbolic
+// link, a junction) or has more than one link (a hard link). Done when the editor wrote the
+// private file in this run and `file` took it; NotStarted when the editor did not start;
+// AccessDenied or Failed (with the error code, where there is one) when no file was written.
 Outcome ExportShellKey(const std::string& file);
 
 // Imports `file` with the registry editor, after checking that it names no key outside the

@@ -333,9 +333,14 @@ std::string BackupFile(const Command& command, const std::string& ownExecutable)
 }
 
 int Backup(const Command& command, const std::string& ownExecutable) {
-    Outcome exported = ExportShellKey(BackupFile(command, ownExecutable));
+    const std::string file = BackupFile(command, ownExecutable);
+    Outcome exported = ExportShellKey(file);
     if (exported.kind == outcome::Kind::NotStarted) {
         Say(text::Format(texts::kCliEditorNotStarted, {RegistryEditorPath()}));
+        return kExitFailed;
+    }
+    if (exported.kind == outcome::Kind::RefusedFile) {
+        Say(text::Format(texts::kBackupFileLinked, {file}));
         return kExitFailed;
     }
     if (!exported.Done()) {

@@ -43,6 +43,7 @@
     /* Backup and restore. */                                                                                                     \
     X(kBackupDone, "备份完成！")                                                                                                  \
     X(kBackupFailed, "备份失败！可能需要管理员权限！")                                                                            \
+    X(kBackupFileLinked, "备份失败！%1 是链接（硬链接或重解析点），没有写入！")                                                   \
     X(kRestoreDone, "还原完成！")                                                                                                 \
     X(kRestoreFailed, "还原失败！可能需要管理员权限！")                                                                           \
     X(kRestoreNoFile, "还原失败！找不到备份文件 Backup.reg！")                                                                    \

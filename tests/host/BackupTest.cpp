@@ -9,6 +9,7 @@
 
 #include "app/Program.h"
 #include "backup/BackupFile.h"
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "platform/host/CodePage.h"
 #include "platform/host/HostControl.h"
@@ -105,15 +106,18 @@ TEST_F(Backup, CommandLinesNameTheEditorAndTheFileInFull) {
         host::SetModuleFileName(c.module);
         host::SetWindowsDirectory("C:\\windows");
         EditorWrites(kGoodExport);
-        host::WriteFile(c.file, kGoodExport);
+        host::WriteFile(c.file, "old");
         Press(kButtonBackupId);
         Press(kButtonRestoreId);
         std::vector<host::ProcessCall> calls = host::StartedProcesses();
         ASSERT_EQ(2u, calls.size()) << c.module;
+        // The export goes to a private file first, and from there to Backup.reg; the import
+        // reads a private copy of the file.
         EXPECT_EQ("C:\\windows\\regedit.exe", calls[0].application);
-        EXPECT_EQ("Regedit /E  \"" + c.file + "\" " + kExportKey, calls[0].commandLine);
+        EXPECT_EQ("Regedit /E  \"C:\\windows\\Temp\\Ventrix-4242-1\\Backup.reg\" " + kExportKey,
+                  calls[0].commandLine);
+        EXPECT_EQ(std::optional<std::string>(kGoodExport), host::FileBytes(c.file)) << c.module;
         EXPECT_EQ("C:\\windows\\regedit.exe", calls[1].application);
-        // The import reads a private copy of the file.
         EXPECT_EQ("Regedit /S  \"C:\\windows\\Temp\\Ventrix-4242-1\\Backup.reg\"",
                   calls[1].commandLine);
     }
@@ -306,6 +310,57 @@ TEST_F(Backup, ThePrivateFolderIsNeverOneThatWasThere) {
     EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow("C:\\Users\\Public"));
 }
 
+// The program's folder may be writable by others, who can put a hard link or a reparse point
+// where Backup.reg goes. The editor exports into the private folder; Backup.reg is then written
+// only when it is a file of its own, and a link is refused, whatever it leads to, and left
+// as it was.
+TEST_F(Backup, BackupWritesBackupRegOnlyWhenItIsAFileOfItsOwn) {
+    const std::string path = "C:\\Tools\\Backup.reg";
+    const std::string secret = "C:\\Windows\\System32\\config\\secret.dat";
+    const std::string refused = text::Format(texts::kBackupFileLinked, {path});
+    struct Case {
+        const char* label;
+        std::function<void()> plant;
+        std::vector<std::string> messages;
+        std::optional<std::string> backupAfter;
+    };
+    for (const Case& c : {
+             Case{"no Backup.reg", [] {}, {texts::kBackupDone}, kGoodExport},
+             Case{"an old Backup.reg",
+                  [&] { host::WriteFile(path, "old"); },
+                  {texts::kBackupDone},
+                  kGoodExport},
+             Case{"a hard link to another file",
+                  [&] { host::AddHardLink(path, secret); },
+                  {refused},
+                  "secret"},
+             Case{"a reparse point to another file",
+                  [&] { host::AddReparsePoint(path, secret); },
+                  {refused},
+                  "secret"},
+             Case{"a reparse point to no file yet",
+                  [&] { host::AddReparsePoint(path, "C:\\Windows\\System32\\planted.dll"); },
+                  {refused},
+                  std::nullopt},
+         }) {
+        host::ResetPlatform();
+        host::WriteFile(secret, "secret");
+        c.plant();
+        host::AdvanceClock(36000000000ULL);  // an hour later
+        std::vector<EditorSaw> seen;
+        EditorSees(&seen, nullptr, kGoodExport);
+        EXPECT_EQ(c.messages, Press(kButtonBackupId)) << c.label;
+        EXPECT_EQ(std::optional<std::string>("secret"), host::FileBytes(secret)) << c.label;
+        EXPECT_EQ(std::nullopt, host::FileBytes("C:\\Windows\\System32\\planted.dll")) << c.label;
+        EXPECT_EQ(c.backupAfter, host::FileBytes(path)) << c.label;
+        ASSERT_EQ(1u, seen.size()) << c.label;
+        EXPECT_EQ(0u, seen[0].file.rfind(kSystemTemp + "\\", 0)) << c.label << ": " << seen[0].file;
+        EXPECT_EQ(std::optional<std::string>(kPrivateSecurity), seen[0].folderSecurity)
+            << c.label << ": " << seen[0].file;
+        EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow(kSystemTemp)) << c.label;
+    }
+}
+
 TEST_F(Backup, ClosingOffersTheBackup) {
     struct Case {
         const char* label;
@@ -313,7 +368,10 @@ TEST_F(Backup, ClosingOffersTheBackup) {
         bool escape;
         bool editorWrites;
         std::vector<std::string> messages;
+        bool linked = false;  // Backup.reg is a hard link to another file
     };
+    const std::string linkedRefused =
+        text::Format(texts::kBackupFileLinked, {"C:\\Tools\\Backup.reg"});
     for (const Case& c : {
              Case{"OK exports silently", kIdOk, false, true, {texts::kBackupBeforeClose}},
              Case{"OK by Esc", kIdOk, true, true, {texts::kBackupBeforeClose}},
@@ -322,9 +380,19 @@ TEST_F(Backup, ClosingOffersTheBackup) {
                   false,
                   false,
                   {texts::kBackupBeforeClose, texts::kBackupFailed}},
+             Case{"OK, Backup.reg is a hard link",
+                  kIdOk,
+                  false,
+                  true,
+                  {texts::kBackupBeforeClose, linkedRefused},
+                  true},
              Case{"Cancel", 2, false, true, {texts::kBackupBeforeClose}},
          }) {
         host::ResetPlatform();
+        if (c.linked) {
+            host::WriteFile("C:\\Data\\other.txt", "other");
+            host::AddHardLink("C:\\Tools\\Backup.reg", "C:\\Data\\other.txt");
+        }
         if (c.editorWrites) {
             EditorWrites(kGoodExport);
         }
@@ -335,7 +403,10 @@ TEST_F(Backup, ClosingOffersTheBackup) {
                 host::SetProcessRunner([&](const host::ProcessCall& call) {
                     openDuringExport = IsWindow(Main());
                     host::AdvanceClock(10000000);
-                    host::WriteFile("C:\\Tools\\Backup.reg", kGoodExport);
+                    std::size_t open = call.commandLine.find('"');
+                    host::WriteFile(call.commandLine.substr(
+                                        open + 1, call.commandLine.find('"', open + 1) - open - 1),
+                                    kGoodExport);
                     return call.commandLine.rfind("Regedit /E", 0) == 0;
                 });
             }
@@ -352,6 +423,9 @@ TEST_F(Backup, ClosingOffersTheBackup) {
         EXPECT_EQ(c.answer == kIdOk ? 1u : 0u, host::StartedProcesses().size()) << c.label;
         EXPECT_EQ(c.answer == kIdOk && c.editorWrites, openDuringExport) << c.label;
         EXPECT_TRUE(host::TopLevelWindows().empty()) << c.label;
+        if (c.linked) {
+            EXPECT_EQ(std::optional<std::string>("other"), host::FileBytes("C:\\Data\\other.txt"));
+        }
     }
 }
 

@@ -472,6 +472,59 @@ TEST_F(CommandLine, RestoreOfAPipeImportsWhatWasChecked) {
     EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow("C:\\Windows\\Temp"));
 }
 
+// `backup` to Backup.reg beside the program, or to a file named: a hard link or a reparse
+// point there is refused as a failed backup, and what it leads to is left alone.
+TEST_F(CommandLine, BackupRefusesALinkedFile) {
+    const std::string good = "Windows Registry Editor Version 5.00\r\n\r\n[" + kShell + "]\r\n";
+    const std::string secret = "C:\\Windows\\System32\\config\\secret.dat";
+    host::SetProcessRunner([&](const host::ProcessCall& call) {
+        std::size_t open = call.commandLine.find('"');
+        host::AdvanceClock(10000000);
+        host::WriteFile(
+            call.commandLine.substr(open + 1, call.commandLine.find('"', open + 1) - open - 1),
+            good);
+        return true;
+    });
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string file;
+        std::function<void(const std::string&)> plant;
+        int exitCode;
+    };
+    for (const Case& c : {
+             Case{"Backup.reg, a hard link",
+                  {"backup"},
+                  "C:\\Tools\\Backup.reg",
+                  [&](const std::string& file) { host::AddHardLink(file, secret); },
+                  kExitFailed},
+             Case{"a named file, a reparse point",
+                  {"backup", "D:\\menu.reg"},
+                  "D:\\menu.reg",
+                  [&](const std::string& file) { host::AddReparsePoint(file, secret); },
+                  kExitFailed},
+             Case{"a named file of its own",
+                  {"backup", "D:\\own.reg"},
+                  "D:\\own.reg",
+                  [](const std::string& file) { host::WriteFile(file, "old"); },
+                  kExitDone},
+         }) {
+        host::WriteFile(secret, "secret");
+        c.plant(c.file);
+        Ran ran = Command(c.arguments);
+        EXPECT_EQ(c.exitCode, ran.exitCode) << c.label;
+        EXPECT_EQ(c.exitCode == kExitDone ? Line(texts::kBackupDone)
+                                          : Line(text::Format(texts::kBackupFileLinked, {c.file})),
+                  ran.error)
+            << c.label;
+        EXPECT_EQ(std::optional<std::string>("secret"), host::FileBytes(secret)) << c.label;
+        EXPECT_EQ(c.exitCode == kExitDone ? good : "secret",
+                  host::FileBytes(c.file).value_or("<none>"))
+            << c.label;
+        EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow("C:\\Windows\\Temp")) << c.label;
+    }
+}
+
 TEST_F(CommandLine, DisableAndEnableTouchOnlyTheSwitch) {
     struct Case {
         const char* label;
