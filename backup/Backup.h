@@ -20,13 +20,19 @@ std::string RegistryEditorPath();
 // else 0.
 int RunAndWait(const std::string& application, const std::string& commandLine);
 
-// Exports the menu's key to `file` with the registry editor. Done when the file exists
-// afterwards and this run wrote it; NotStarted when the editor did not start; Failed when no
-// file was written.
+// Exports the menu's key with the registry editor into a private file (in a folder made as
+// for ImportShellKey), then makes `file` hold what it wrote. `file` is written through its
+// own name only: RefusedFile, with nothing written, when it is a reparse point (a symbolic
+// link, a junction) or has more than one link (a hard link). Done when the editor wrote the
+// private file in this run and `file` took it; NotStarted when the editor did not start;
+// AccessDenied or Failed (with the error code, where there is one) when no file was written.
 Outcome ExportShellKey(const std::string& file);
 
 // Imports `file` with the registry editor, after checking that it names no key outside the
-// menu. The file stays open, shut to writers, until the editor has ended, so that the editor
-// reads the very bytes that were checked. NotFound when the file cannot be read, RefusedFile
-// when the check refuses it, NotStarted when the editor did not start.
+// menu. `file` is read once; the editor imports a copy of the bytes checked, written into a
+// folder made for this run below the system's Temp folder (%SystemRoot%\Temp\Ventrix-<process
+// id>-<n>) that only administrators and the system may open, and both are removed once the
+// editor has ended. NotFound when the file cannot be read, RefusedFile when the check refuses
+// it, AccessDenied or Failed (with the error code) when the private copy cannot be made,
+// NotStarted when the editor did not start.
 Outcome ImportShellKey(const std::string& file);

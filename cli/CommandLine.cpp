@@ -380,9 +380,14 @@ std::string BackupFile(const Command& command, const std::string& ownExecutable)
 }
 
 int Backup(const Command& command, const std::string& ownExecutable) {
-    Outcome exported = ExportShellKey(BackupFile(command, ownExecutable));
+    const std::string file = BackupFile(command, ownExecutable);
+    Outcome exported = ExportShellKey(file);
     if (exported.kind == outcome::Kind::NotStarted) {
         Say(text::Format(texts::kCliEditorNotStarted, {RegistryEditorPath()}));
+        return kExitFailed;
+    }
+    if (exported.kind == outcome::Kind::RefusedFile) {
+        Say(text::Format(texts::kBackupFileLinked, {file}));
         return kExitFailed;
     }
     if (!exported.Done()) {
@@ -406,9 +411,12 @@ int Restore(const Command& command, const std::string& ownExecutable) {
         case outcome::Kind::RefusedFile:
             Say(texts::kRestoreForeignKeys);
             return kExitFailed;
-        default:
+        case outcome::Kind::NotStarted:
             Say(text::Format(texts::kCliEditorNotStarted, {RegistryEditorPath()}));
             return kExitFailed;
+        default:
+            // The private copy for the editor could not be made.
+            return Failure(imported, texts::kCliActionRestore);
     }
 }
 

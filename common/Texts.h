@@ -44,6 +44,7 @@
     /* Backup and restore. */                                                                                                     \
     X(kBackupDone, "备份完成！")                                                                                                  \
     X(kBackupFailed, "备份失败！可能需要管理员权限！")                                                                            \
+    X(kBackupFileLinked, "备份失败！%1 是链接（硬链接或重解析点），没有写入！")                                                   \
     X(kRestoreDone, "还原完成！")                                                                                                 \
     X(kRestoreFailed, "还原失败！可能需要管理员权限！")                                                                           \
     X(kRestoreNoFile, "还原失败！找不到备份文件 Backup.reg！")                                                                    \
@@ -159,6 +160,9 @@ inline constexpr char kExportCommandEnd[] =
     "\" HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Directory\\background\\shell";
 inline constexpr char kImportCommandStart[] = "Regedit /S  \"";
 inline constexpr char kImportCommandEnd[] = "\"";
+// The private folder of a backup or restore: below the system's Windows folder, followed by
+// the process id and a number.
+inline constexpr char kPrivateFolderStart[] = "\\Temp\\Ventrix-";
 
 // The keys of the background menu: first-level entries below the shell key, second-level
 // entries below the cascade's shell key.

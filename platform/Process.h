@@ -1,5 +1,6 @@
 // The process half of the platform seam: the module, the current directory, COM, the token
-// of the elevation test, the shell's "runas" start and the end of the process.
+// of the elevation test, the shell's "runas" start, files and folders, and the end of the
+// process.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +96,40 @@ std::uint64_t GetSystemTimeAsFileTime();
 // Writes `bytes` as the whole of the file `path`, made anew or replacing the one there; true
 // when every byte was written.
 bool WriteWholeFile(const char* path, const std::string& bytes);
+
+// The error code that the last failed file or folder call below left (GetLastError).
+std::uint32_t GetLastError();
+constexpr std::uint32_t kErrorAlreadyExists = 183;
+std::uint32_t GetCurrentProcessId();
+
+// CreateDirectoryA with the security descriptor given in the platform's text form (SDDL,
+// ConvertStringSecurityDescriptorToSecurityDescriptorA); null gives the folder the security
+// it inherits. Fails with 183 when anything of that name is there already (a folder, a file,
+// a link), and never follows a link at that name.
+bool CreateDirectoryA(const char* path, const char* securityDescriptor);
+// RemoveDirectoryA: only an empty folder goes.
+bool RemoveDirectoryA(const char* path);
+// DeleteFileA: a link goes as a link, never its target.
+bool DeleteFileA(const char* path);
+
+// Opens the file at `path` for writing, or makes it when there is none (CreateFileA,
+// GENERIC_WRITE with FILE_READ_ATTRIBUTES, no sharing, OPEN_ALWAYS), without following a
+// reparse point at that name (FILE_FLAG_OPEN_REPARSE_POINT): the handle is that name's own,
+// whatever it is, and nothing of the file changes before it is written. Null when it does
+// not open; CloseHandle closes it.
+ProcessHandle OpenFileForWriting(const char* path);
+// What GetFileInformationByHandle tells of an open file: its attributes and how many names
+// (hard links) it has.
+constexpr std::uint32_t kFileAttributeDirectory = 0x10;
+constexpr std::uint32_t kFileAttributeReparsePoint = 0x400;
+struct FileLinks {
+    std::uint32_t attributes = 0;
+    std::uint32_t numberOfLinks = 0;
+};
+bool GetFileInformationByHandle(ProcessHandle file, FileLinks* information);
+// Makes `bytes` the whole content of a file opened for writing: written from its start, then
+// cut there (SetEndOfFile). True when every byte was written.
+bool WriteWholeOpenFile(ProcessHandle file, const std::string& bytes);
 
 [[noreturn]] void ExitProcess(std::uint32_t exitCode);
 

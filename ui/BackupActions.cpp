@@ -1,6 +1,7 @@
 #include "ui/BackupActions.h"
 
 #include "backup/Backup.h"
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "ui/Globals.h"
 #include "ui/MenuActions.h"
@@ -10,18 +11,28 @@ namespace {
 
 // The export to Backup.reg beside the program. The registry editor's run is a modal wait:
 // what the user does meanwhile is dropped.
-bool Export() {
+Outcome Export() {
     ModalWait wait;
-    return ExportShellKey(BackupFilePath(runDirectory)).Done();
+    return ExportShellKey(BackupFilePath(runDirectory));
+}
+
+// Why a backup failed: a Backup.reg that is a link is named as such.
+void ShowBackupFailure(const Outcome& exported) {
+    if (exported.kind == outcome::Kind::RefusedFile) {
+        ShowError(text::Format(texts::kBackupFileLinked, {BackupFilePath(runDirectory)}));
+    } else {
+        ShowError(texts::kBackupFailed);
+    }
 }
 
 }  // namespace
 
 void BackupShellKey() {
-    if (Export()) {
+    Outcome exported = Export();
+    if (exported.Done()) {
         ShowInformation(texts::kBackupDone);
     } else {
-        ShowError(texts::kBackupFailed);
+        ShowBackupFailure(exported);
     }
 }
 
@@ -49,7 +60,11 @@ void RestoreShellKey() {
 }
 
 void AskBackupBeforeClose() {
-    if (AskOkCancel(texts::kBackupBeforeClose) && !Export()) {
-        ShowError(texts::kBackupFailed);
+    if (!AskOkCancel(texts::kBackupBeforeClose)) {
+        return;
+    }
+    Outcome exported = Export();
+    if (!exported.Done()) {
+        ShowBackupFailure(exported);
     }
 }

@@ -108,7 +108,7 @@ void SetEnvironmentVariable(const std::string& name, std::optional<std::string> 
     SetVariables()[FoldedName(name)] = std::move(value);
 }
 
-std::optional<std::u16string> ReachedFile(const std::string& path) {
+std::optional<std::string> ReachedPath(const std::string& path) {
     constexpr std::size_t kMaxPath = 260;
     std::u16string folded = FoldedName(path);
     if (folded.size() >= kMaxPath) {
@@ -118,14 +118,25 @@ std::optional<std::u16string> ReachedFile(const std::string& path) {
     const std::u16string system32 = FoldedName(windows + "\\System32");
     const std::u16string sysnative = FoldedName(windows + "\\Sysnative");
     const bool wow64 = CurrentProcessKind() == ProcessKind::Wow64;
+    // The rest of the path after a folder, as given: the folded forms count the same UTF-16
+    // characters, and the folder's name ends at a backslash.
+    auto rest = [&path](const std::u16string& folder) {
+        std::u16string wide = AnsiToWide(path);
+        return WideToAnsi(wide.substr(folder.size()));
+    };
     if (InFolder(folded, sysnative)) {
-        return wow64 ? std::optional<std::u16string>(system32 + folded.substr(sysnative.size()))
+        return wow64 ? std::optional<std::string>(windows + "\\System32" + rest(sysnative))
                      : std::nullopt;
     }
     if (wow64 && InFolder(folded, system32)) {
-        return FoldedName(windows + "\\SysWOW64") + folded.substr(system32.size());
+        return windows + "\\SysWOW64" + rest(system32);
     }
-    return folded;
+    return path;
+}
+
+std::optional<std::u16string> ReachedFile(const std::string& path) {
+    std::optional<std::string> reached = ReachedPath(path);
+    return reached ? std::optional<std::u16string>(FoldedName(*reached)) : std::nullopt;
 }
 
 }  // namespace host

@@ -13,6 +13,8 @@ namespace platform::host {
 // process has no Sysnative and reaches nothing there. A path of MAX_PATH UTF-16 characters or
 // more reaches nothing through the 8-bit calls.
 std::optional<std::u16string> ReachedFile(const std::string& path);
+// The same as a path: the one on the stand-in's disk that `path` reaches.
+std::optional<std::string> ReachedPath(const std::string& path);
 
 // `text` with its environment references expanded with this process's own values.
 std::string ExpandedEnvironment(const std::string& text);

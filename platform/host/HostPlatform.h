@@ -164,10 +164,30 @@ void SetWriteFails(Stream stream, bool fails);
 // ---- Files and started processes
 
 // Writes a file, stamped with the clock's time, or removes it, as another process would: false,
-// with nothing changed, while the program holds the file open with OpenFileDenyingChanges.
+// with nothing changed, while the program holds the file open (OpenFileDenyingChanges,
+// OpenFileForWriting). A write goes where the name leads: through a reparse point to its
+// target, and into the one file that all of its hard links name. A removal takes the name
+// alone. Folders need not be made first.
 bool WriteFile(const std::string& path, const std::string& bytes);
 bool RemoveFile(const std::string& path);
+// What another process reads at the path (a reparse point followed).
 std::optional<std::string> FileBytes(const std::string& path);
+// A second name for an existing file (CreateHardLinkA): both names then show one content.
+bool AddHardLink(const std::string& link, const std::string& existing);
+// A symbolic link or junction at `link`, leading to `target`: opens and writes through it
+// reach the target unless they ask for the reparse point itself.
+bool AddReparsePoint(const std::string& link, const std::string& target);
+// A name whose opens each read other bytes, as a named pipe or a file on a server may
+// answer: the first open reads the first of `servings`, the next the second, and so on, the
+// last again once they have run out.
+void ServeFile(const std::string& path, std::vector<std::string> servings);
+// The security a folder was made with (CreateDirectoryA's text form; empty for the inherited
+// one), or nothing when there is no such folder.
+std::optional<std::string> FolderSecurity(const std::string& path);
+// The folders and file names below `folder`, at any depth.
+std::vector<std::string> PathsBelow(const std::string& folder);
+// What GetCurrentProcessId answers (4242 after a reset).
+void SetProcessId(std::uint32_t id);
 // Moves the clock of GetSystemTimeAsFileTime and of file stamps on (100 ns ticks).
 void AdvanceClock(std::uint64_t ticks);
 // What GetSystemWindowsDirectoryA answers.

@@ -1,7 +1,10 @@
 // The host stand-in of the process: module name, command line, current directory, version,
 // token, shell and COM as the test sets them; ExitProcess ends the run that RunProcess began.
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -16,6 +19,33 @@ namespace platform {
 namespace host {
 namespace {
 
+// A file's content, shared by every name (hard link) the file has.
+struct FileData {
+    std::string bytes;
+    std::uint64_t lastWrite = 0;
+};
+
+// One name in the file system that is not a folder: a file's name, a reparse point (a symbolic
+// link or a junction, whose own data is empty and whose opens lead to its target), or a name
+// that answers each open with other bytes (a named pipe, a file on a server).
+struct FileName {
+    std::string path;  // as first spelt
+    std::shared_ptr<FileData> data;
+    std::string reparseTarget;
+    std::vector<std::string> servings;
+    std::size_t served = 0;
+};
+
+struct Folder {
+    std::string path;
+    std::optional<std::string> security;
+};
+
+struct OpenFile {
+    std::shared_ptr<FileData> data;
+    bool reparsePoint = false;
+};
+
 struct ProcessState {
     std::string modulePath = "C:\\Tools\\Ventrix.exe";
     std::string commandLine = "\"C:\\Tools\\Ventrix.exe\"";
@@ -27,14 +57,12 @@ struct ProcessState {
     std::set<std::uintptr_t> tokens;
     std::string windowsDirectory = "C:\\windows";
     std::uint64_t clock = 133000000000000000ULL;  // a FILETIME in 2022
-    struct File {
-        std::string bytes;
-        std::uint64_t lastWrite;
-    };
-    std::map<std::u16string, File> files;  // keyed by the folded path
-    // Open file handles, each with the folded path of its file; while one is open, nobody
-    // writes, replaces or deletes that file.
-    std::map<std::uintptr_t, std::u16string> fileHandles;
+    std::map<std::u16string, FileName> files;     // keyed by the folded path
+    std::map<std::u16string, Folder> folders;     // keyed by the folded path
+    // Open file handles; while one is open, nobody writes, replaces or deletes its file.
+    std::map<std::uintptr_t, OpenFile> fileHandles;
+    std::uint32_t lastError = 0;
+    std::uint32_t processId = 4242;
     std::vector<ProcessCall> processCalls;
     std::function<bool(const ProcessCall&)> processRunner;
     std::vector<ShellExecuteCall> shellCalls;
@@ -66,22 +94,61 @@ bool IsOpen(ProcessHandle handle) {
     return Process().openHandles.count(reinterpret_cast<std::uintptr_t>(handle)) != 0;
 }
 
-bool ChangesDenied(const std::u16string& folded) {
-    for (const auto& [handle, path] : Process().fileHandles) {
-        if (path == folded) {
+bool ChangesDenied(const std::shared_ptr<FileData>& data) {
+    for (const auto& [handle, open] : Process().fileHandles) {
+        if (open.data == data) {
             return true;
         }
     }
     return false;
 }
 
-// Writes the file of this key, stamped with the clock's time, unless an open handle denies it.
-bool WriteKeyedFile(const std::u16string& folded, const std::string& bytes) {
-    if (ChangesDenied(folded)) {
-        return false;
+FileName* NameAt(const std::string& path) {
+    auto found = Process().files.find(FoldedName(path));
+    return found == Process().files.end() ? nullptr : &found->second;
+}
+
+// The path an open of `path` reaches: reparse points are followed, as CreateFileA follows
+// them without FILE_FLAG_OPEN_REPARSE_POINT (a chain of them at most 63 deep).
+std::string Followed(std::string path) {
+    for (int depth = 0; depth < 63; ++depth) {
+        FileName* name = NameAt(path);
+        if (name == nullptr || name->reparseTarget.empty()) {
+            return path;
+        }
+        path = name->reparseTarget;
     }
-    Process().files[folded] = ProcessState::File{bytes, Process().clock};
-    return true;
+    return path;
+}
+
+// What an open of the name reads: the next of a served name's answers, the last again once
+// they have run out.
+std::shared_ptr<FileData> Opened(FileName& name) {
+    if (name.servings.empty()) {
+        return name.data;
+    }
+    std::size_t at = std::min(name.served, name.servings.size() - 1);
+    ++name.served;
+    return std::make_shared<FileData>(FileData{name.servings[at], Process().clock});
+}
+
+std::size_t LinkCount(const std::shared_ptr<FileData>& data) {
+    std::size_t count = 0;
+    for (const auto& [folded, name] : Process().files) {
+        count += name.data == data ? 1 : 0;
+    }
+    return count;
+}
+
+bool Fail(std::uint32_t error) {
+    Process().lastError = error;
+    return false;
+}
+
+// Whether `path` lies below `folder` (folded alike).
+bool IsBelow(const std::u16string& path, const std::u16string& folder) {
+    return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == u'\\';
 }
 
 bool IsToken(ProcessHandle handle) {
@@ -127,20 +194,83 @@ std::size_t OpenProcessHandleCount() {
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
-    return WriteKeyedFile(FoldedName(path), bytes);
-}
-bool RemoveFile(const std::string& path) {
-    std::u16string folded = FoldedName(path);
-    if (ChangesDenied(folded)) {
+    std::string reached = Followed(path);
+    if (Process().folders.count(FoldedName(reached)) != 0) {
         return false;
     }
-    Process().files.erase(folded);
+    FileName* name = NameAt(reached);
+    if (name == nullptr) {
+        auto data = std::make_shared<FileData>(FileData{bytes, Process().clock});
+        Process().files[FoldedName(reached)] = FileName{reached, data, "", {}, 0};
+        return true;
+    }
+    if (ChangesDenied(name->data)) {
+        return false;
+    }
+    // The file is written where it is: every other name of it shows the new bytes.
+    name->servings.clear();
+    *name->data = FileData{bytes, Process().clock};
+    return true;
+}
+bool RemoveFile(const std::string& path) {
+    FileName* name = NameAt(path);
+    if (name != nullptr && ChangesDenied(name->data)) {
+        return false;
+    }
+    Process().files.erase(FoldedName(path));
     return true;
 }
 std::optional<std::string> FileBytes(const std::string& path) {
-    auto found = Process().files.find(FoldedName(path));
-    return found == Process().files.end() ? std::nullopt
-                                          : std::optional<std::string>(found->second.bytes);
+    FileName* name = NameAt(Followed(path));
+    return name == nullptr ? std::nullopt : std::optional<std::string>(Opened(*name)->bytes);
+}
+bool AddHardLink(const std::string& link, const std::string& existing) {
+    FileName* target = NameAt(existing);
+    std::u16string folded = FoldedName(link);
+    if (target == nullptr || !target->reparseTarget.empty() || Process().files.count(folded) != 0 ||
+        Process().folders.count(folded) != 0) {
+        return false;
+    }
+    Process().files[folded] = FileName{link, target->data, "", {}, 0};
+    return true;
+}
+bool AddReparsePoint(const std::string& link, const std::string& target) {
+    std::u16string folded = FoldedName(link);
+    if (Process().files.count(folded) != 0 || Process().folders.count(folded) != 0) {
+        return false;
+    }
+    auto own = std::make_shared<FileData>(FileData{"", Process().clock});
+    Process().files[folded] = FileName{link, own, target, {}, 0};
+    return true;
+}
+void ServeFile(const std::string& path, std::vector<std::string> servings) {
+    auto data = std::make_shared<FileData>(FileData{"", Process().clock});
+    Process().files[FoldedName(path)] = FileName{path, data, "", std::move(servings), 0};
+}
+std::optional<std::string> FolderSecurity(const std::string& path) {
+    auto found = Process().folders.find(FoldedName(path));
+    if (found == Process().folders.end()) {
+        return std::nullopt;
+    }
+    return found->second.security.value_or("");
+}
+std::vector<std::string> PathsBelow(const std::string& folder) {
+    std::u16string parent = FoldedName(folder);
+    std::vector<std::string> paths;
+    for (const auto& [folded, found] : Process().folders) {
+        if (IsBelow(folded, parent)) {
+            paths.push_back(found.path);
+        }
+    }
+    for (const auto& [folded, name] : Process().files) {
+        if (IsBelow(folded, parent)) {
+            paths.push_back(name.path);
+        }
+    }
+    return paths;
+}
+void SetProcessId(std::uint32_t id) {
+    Process().processId = id;
 }
 void AdvanceClock(std::uint64_t ticks) {
     Process().clock += ticks;
@@ -197,7 +327,19 @@ std::uint32_t GetFullPathNameA(const char* path, char* buffer, std::uint32_t siz
     std::string given = path;
     std::string directory = Process().currentDirectory;
     std::string full;
-    if (given.size() >= 2 && given[1] == ':' && (given.size() == 2 || given[2] == '\\')) {
+    // A device path ("\\.\pipe\x") keeps its beginning, and "." and ".." are resolved only in
+    // what follows it; a path that asks for no parsing ("\\?\C:\x") is taken as it is.
+    std::string device;
+    if (given.rfind("\\\\?\\", 0) == 0) {
+        device = given;
+        given.clear();
+    } else if (given.rfind("\\\\.\\", 0) == 0) {
+        device = given.substr(0, 4);
+        given = given.substr(4);
+    }
+    if (!device.empty()) {
+        full = given;
+    } else if (given.size() >= 2 && given[1] == ':' && (given.size() == 2 || given[2] == '\\')) {
         full = given;
     } else if (given.rfind("\\\\", 0) == 0) {
         full = given;
@@ -222,7 +364,7 @@ std::uint32_t GetFullPathNameA(const char* path, char* buffer, std::uint32_t siz
             start = at + 1;
         }
     }
-    std::string resolved;
+    std::string resolved = device;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         resolved += (i == 0 ? "" : "\\") + parts[i];
     }
@@ -342,23 +484,29 @@ std::uint32_t GetSystemWindowsDirectoryA(char* buffer, std::uint32_t size) {
 }
 
 bool GetFileInfo(const char* path, FileInfo* info) {
-    std::optional<std::u16string> reached = host::ReachedFile(path);
-    auto found = reached ? Process().files.find(*reached) : Process().files.end();
-    if (found == Process().files.end()) {
+    std::optional<std::string> reached = host::ReachedPath(path != nullptr ? path : "");
+    host::FileName* name = reached ? host::NameAt(host::Followed(*reached)) : nullptr;
+    if (name == nullptr) {
         return false;
     }
-    info->size = found->second.bytes.size();
-    info->lastWrite = found->second.lastWrite;
+    // A served name tells what its next open would read.
+    const std::string& bytes =
+        name->servings.empty() ? name->data->bytes
+                               : name->servings[std::min(name->served, name->servings.size() - 1)];
+    info->size = bytes.size();
+    info->lastWrite = name->data->lastWrite;
     return true;
 }
 
 ProcessHandle OpenFileDenyingChanges(const char* path) {
-    std::optional<std::u16string> reached = host::ReachedFile(path);
-    if (!reached || Process().files.count(*reached) == 0) {
+    std::optional<std::string> reached = host::ReachedPath(path != nullptr ? path : "");
+    host::FileName* name = reached ? host::NameAt(host::Followed(*reached)) : nullptr;
+    if (name == nullptr) {
         return nullptr;
     }
     ProcessHandle file = host::NewHandle();
-    Process().fileHandles[reinterpret_cast<std::uintptr_t>(file)] = *reached;
+    Process().fileHandles[reinterpret_cast<std::uintptr_t>(file)] =
+        host::OpenFile{host::Opened(*name), false};
     return file;
 }
 
@@ -367,7 +515,7 @@ bool ReadWholeFile(ProcessHandle file, std::string& bytes) {
     if (open == Process().fileHandles.end()) {
         return false;
     }
-    bytes = Process().files.at(open->second).bytes;
+    bytes = open->second.data->bytes;
     return true;
 }
 
@@ -376,9 +524,109 @@ std::uint64_t GetSystemTimeAsFileTime() {
 }
 
 bool WriteWholeFile(const char* path, const std::string& bytes) {
-    std::optional<std::u16string> reached =
-        path != nullptr ? host::ReachedFile(path) : std::nullopt;
-    return reached && host::WriteKeyedFile(*reached, bytes);
+    if (path == nullptr) {
+        return host::Fail(87);  // ERROR_INVALID_PARAMETER
+    }
+    std::optional<std::string> reached = host::ReachedPath(path);
+    if (!reached) {
+        return host::Fail(3);  // ERROR_PATH_NOT_FOUND
+    }
+    if (!host::WriteFile(*reached, bytes)) {
+        // A folder of that name, or a file that another handle keeps from changes.
+        bool folder = Process().folders.count(host::FoldedName(host::Followed(*reached))) != 0;
+        return host::Fail(folder ? 5 : 32);
+    }
+    return true;
+}
+
+std::uint32_t GetLastError() {
+    return Process().lastError;
+}
+
+std::uint32_t GetCurrentProcessId() {
+    return Process().processId;
+}
+
+bool CreateDirectoryA(const char* path, const char* securityDescriptor) {
+    std::u16string folded = host::FoldedName(path);
+    if (Process().files.count(folded) != 0 || Process().folders.count(folded) != 0) {
+        return host::Fail(kErrorAlreadyExists);
+    }
+    std::optional<std::string> security;
+    if (securityDescriptor != nullptr) {
+        security = securityDescriptor;
+    }
+    Process().folders[folded] = host::Folder{path, security};
+    return true;
+}
+
+bool RemoveDirectoryA(const char* path) {
+    std::u16string folded = host::FoldedName(path);
+    if (Process().folders.count(folded) == 0) {
+        return host::Fail(Process().files.count(folded) != 0 ? 267 : 2);  // ERROR_DIRECTORY
+    }
+    if (!host::PathsBelow(path).empty()) {
+        return host::Fail(145);  // ERROR_DIR_NOT_EMPTY
+    }
+    Process().folders.erase(folded);
+    return true;
+}
+
+bool DeleteFileA(const char* path) {
+    std::u16string folded = host::FoldedName(path);
+    if (Process().folders.count(folded) != 0) {
+        return host::Fail(5);
+    }
+    host::FileName* name = host::NameAt(path);
+    if (name == nullptr) {
+        return host::Fail(2);
+    }
+    if (host::ChangesDenied(name->data)) {
+        return host::Fail(32);  // ERROR_SHARING_VIOLATION
+    }
+    Process().files.erase(folded);
+    return true;
+}
+
+ProcessHandle OpenFileForWriting(const char* path) {
+    std::u16string folded = host::FoldedName(path);
+    if (Process().folders.count(folded) != 0) {
+        host::Fail(5);
+        return nullptr;
+    }
+    host::FileName* name = host::NameAt(path);
+    if (name == nullptr) {
+        auto data = std::make_shared<host::FileData>(host::FileData{"", Process().clock});
+        Process().files[folded] = host::FileName{path, data, "", {}, 0};
+        name = &Process().files[folded];
+    } else if (host::ChangesDenied(name->data)) {
+        host::Fail(32);
+        return nullptr;
+    }
+    ProcessHandle file = host::NewHandle();
+    Process().fileHandles[reinterpret_cast<std::uintptr_t>(file)] =
+        host::OpenFile{name->data, !name->reparseTarget.empty()};
+    return file;
+}
+
+bool GetFileInformationByHandle(ProcessHandle file, FileLinks* information) {
+    auto open = Process().fileHandles.find(reinterpret_cast<std::uintptr_t>(file));
+    if (open == Process().fileHandles.end()) {
+        return host::Fail(6);
+    }
+    const std::uint32_t kArchive = 0x20;
+    information->attributes = open->second.reparsePoint ? kFileAttributeReparsePoint : kArchive;
+    information->numberOfLinks = static_cast<std::uint32_t>(host::LinkCount(open->second.data));
+    return true;
+}
+
+bool WriteWholeOpenFile(ProcessHandle file, const std::string& bytes) {
+    auto open = Process().fileHandles.find(reinterpret_cast<std::uintptr_t>(file));
+    if (open == Process().fileHandles.end()) {
+        return host::Fail(6);
+    }
+    *open->second.data = host::FileData{bytes, Process().clock};
+    return true;
 }
 
 void ExitProcess(std::uint32_t exitCode) {

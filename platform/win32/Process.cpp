@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <ole2.h>
+#include <sddl.h>
 #include <shellapi.h>
 
 #include "platform/win32/Dispatch.h"
@@ -199,6 +200,69 @@ bool WriteWholeFile(const char* path, const std::string& bytes) {
               written == bytes.size();
     ok = ::CloseHandle(file) != FALSE && ok;
     return ok;
+}
+
+std::uint32_t GetLastError() {
+    return ::GetLastError();
+}
+
+std::uint32_t GetCurrentProcessId() {
+    return ::GetCurrentProcessId();
+}
+
+bool CreateDirectoryA(const char* path, const char* securityDescriptor) {
+    if (securityDescriptor == nullptr) {
+        return ::CreateDirectoryA(path, nullptr) != FALSE;
+    }
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(securityDescriptor, SDDL_REVISION_1,
+                                                                &descriptor, nullptr)) {
+        return false;
+    }
+    SECURITY_ATTRIBUTES attributes = {};
+    attributes.nLength = sizeof attributes;
+    attributes.lpSecurityDescriptor = descriptor;
+    attributes.bInheritHandle = FALSE;
+    BOOL created = ::CreateDirectoryA(path, &attributes);
+    // The caller asks GetLastError after a failure; freeing the descriptor must not change it.
+    DWORD error = ::GetLastError();
+    ::LocalFree(descriptor);
+    ::SetLastError(error);
+    return created != FALSE;
+}
+
+bool RemoveDirectoryA(const char* path) {
+    return ::RemoveDirectoryA(path) != FALSE;
+}
+
+bool DeleteFileA(const char* path) {
+    return ::DeleteFileA(path) != FALSE;
+}
+
+ProcessHandle OpenFileForWriting(const char* path) {
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    return file != INVALID_HANDLE_VALUE ? file : nullptr;
+}
+
+bool GetFileInformationByHandle(ProcessHandle file, FileLinks* information) {
+    BY_HANDLE_FILE_INFORMATION data = {};
+    if (!::GetFileInformationByHandle(file, &data)) {
+        return false;
+    }
+    information->attributes = data.dwFileAttributes;
+    information->numberOfLinks = data.nNumberOfLinks;
+    return true;
+}
+
+bool WriteWholeOpenFile(ProcessHandle file, const std::string& bytes) {
+    if (::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+        return false;
+    }
+    DWORD written = 0;
+    return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
+               FALSE &&
+           written == bytes.size() && ::SetEndOfFile(file) != FALSE;
 }
 
 void ExitProcess(std::uint32_t exitCode) {

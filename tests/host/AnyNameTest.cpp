@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,10 +163,18 @@ TEST_F(AnyName, ARunFolderNamedOutsideCodePage936IsUsedExactly) {
     host::SetWindowsDirectory("C:\\windows");
     const std::string menu = texts::kShellKeyPath;
     const std::string file = "Windows Registry Editor Version 5.00\r\n\r\n[" + menu + "]\r\n";
+    // The editor writes its export to the file its command line names, and notes what it
+    // would import.
+    std::optional<std::string> imported;
     host::SetProcessRunner([&](const host::ProcessCall& call) {
+        std::size_t open = call.commandLine.find('"');
+        std::string named =
+            call.commandLine.substr(open + 1, call.commandLine.find('"', open + 1) - open - 1);
         if (call.commandLine.rfind("Regedit /E", 0) == 0) {
             host::AdvanceClock(10000000);
-            host::WriteFile(backup, file);
+            host::WriteFile(named, file);
+        } else {
+            imported = host::FileBytes(named);
         }
         return true;
     });
@@ -178,11 +187,9 @@ TEST_F(AnyName, ARunFolderNamedOutsideCodePage936IsUsedExactly) {
     EXPECT_EQ(
         (std::vector<std::string>{texts::kRepairDone, texts::kBackupDone, texts::kRestoreDone}),
         Messages());
-    std::vector<host::ProcessCall> calls = host::StartedProcesses();
-    ASSERT_EQ(2u, calls.size());
-    EXPECT_NE(std::string::npos, calls[0].commandLine.find("\"" + backup + "\""));
-    EXPECT_EQ(std::string(texts::kImportCommandStart) + backup + texts::kImportCommandEnd,
-              calls[1].commandLine);
+    EXPECT_EQ(2u, host::StartedProcesses().size());
+    EXPECT_EQ(std::optional<std::string>(file), host::FileBytes(backup));
+    EXPECT_EQ(std::optional<std::string>(file), imported) << "what was read from " << backup;
 }
 
 // The command line takes such names as arguments and writes them whole, in its JSON too.

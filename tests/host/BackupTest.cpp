@@ -2,11 +2,14 @@
 // what a backup file may hold.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
 #include "backup/BackupFile.h"
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "platform/host/CodePage.h"
 #include "platform/host/HostControl.h"
@@ -103,15 +106,20 @@ TEST_F(Backup, CommandLinesNameTheEditorAndTheFileInFull) {
         host::SetModuleFileName(c.module);
         host::SetWindowsDirectory("C:\\windows");
         EditorWrites(kGoodExport);
-        host::WriteFile(c.file, kGoodExport);
+        host::WriteFile(c.file, "old");
         Press(kButtonBackupId);
         Press(kButtonRestoreId);
         std::vector<host::ProcessCall> calls = host::StartedProcesses();
         ASSERT_EQ(2u, calls.size()) << c.module;
+        // The export goes to a private file first, and from there to Backup.reg; the import
+        // reads a private copy of the file.
         EXPECT_EQ("C:\\windows\\regedit.exe", calls[0].application);
-        EXPECT_EQ("Regedit /E  \"" + c.file + "\" " + kExportKey, calls[0].commandLine);
+        EXPECT_EQ("Regedit /E  \"C:\\windows\\Temp\\Ventrix-4242-1\\Backup.reg\" " + kExportKey,
+                  calls[0].commandLine);
+        EXPECT_EQ(std::optional<std::string>(kGoodExport), host::FileBytes(c.file)) << c.module;
         EXPECT_EQ("C:\\windows\\regedit.exe", calls[1].application);
-        EXPECT_EQ("Regedit /S  \"" + c.file + "\"", calls[1].commandLine);
+        EXPECT_EQ("Regedit /S  \"C:\\windows\\Temp\\Ventrix-4242-1\\Backup.reg\"",
+                  calls[1].commandLine);
     }
 }
 
@@ -197,31 +205,160 @@ TEST_F(Backup, RestoreChecksTheFileFirst) {
     }
 }
 
-// Whoever can write the program's folder swaps Backup.reg for another file at the moment the
-// registry editor starts: the editor still reads the bytes that were checked.
-TEST_F(Backup, TheEditorImportsTheBytesThatWereChecked) {
+// What the registry editor saw of the file its command line named, while it ran.
+struct EditorSaw {
+    std::string file;
+    std::optional<std::string> bytes;
+    std::optional<std::string> folderSecurity;  // of the folder the file lies in
+};
+
+// A registry editor that notes what it sees; `during` runs first, as whatever else runs at the
+// moment the editor starts, and an export then writes `exported` to the file named.
+void EditorSees(std::vector<EditorSaw>* seen, std::function<void()> during = nullptr,
+                std::optional<std::string> exported = std::nullopt) {
+    host::SetProcessRunner([=](const host::ProcessCall& call) {
+        if (during) {
+            during();
+        }
+        std::size_t open = call.commandLine.find('"');
+        std::size_t close = call.commandLine.find('"', open + 1);
+        std::string file = call.commandLine.substr(open + 1, close - open - 1);
+        if (exported && call.commandLine.rfind("Regedit /E", 0) == 0) {
+            host::AdvanceClock(10000000);
+            host::WriteFile(file, *exported);
+        }
+        std::size_t last = file.rfind('\\');
+        seen->push_back(
+            EditorSaw{file, host::FileBytes(file), host::FolderSecurity(file.substr(0, last))});
+        return true;
+    });
+}
+
+const std::string kPrivateSecurity = "D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
+const std::string kSystemTemp = "C:\\windows\\Temp";
+
+// What a restore file may be besides a plain file: a pipe or a server that answers the check
+// with one file and the editor with another, or a link repointed once the check has read it.
+// The editor imports a private copy of the bytes that were checked, in a folder of its own
+// under the system's Temp that only administrators and the system may open, and both are gone
+// afterwards; the path given is read once.
+TEST_F(Backup, RestoreImportsAPrivateCopyOfTheCheckedBytes) {
     const std::string path = "C:\\Tools\\Backup.reg";
     const std::string planted =
         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]"
         "\r\n\"x\"=\"C:\\\\planted.exe\"\r\n";
-    ASSERT_TRUE(host::WriteFile(path, kGoodExport));
-    bool replaced = true;
-    bool removed = true;
-    std::optional<std::string> imported;
-    host::SetProcessRunner([&](const host::ProcessCall& call) {
-        replaced = host::WriteFile(path, planted);
-        removed = host::RemoveFile(path);
-        if (call.commandLine.rfind("Regedit /S", 0) == 0) {
-            imported = host::FileBytes(path);
-        }
-        return true;
-    });
+    struct Case {
+        const char* label;
+        std::function<void()> plant;
+        std::function<void()> during;  // at the moment the editor starts
+    };
+    for (const Case& c : {
+             Case{"a plain file", [&] { host::WriteFile(path, kGoodExport); }, nullptr},
+             Case{"a plain file swapped when the editor starts",
+                  [&] { host::WriteFile(path, kGoodExport); },
+                  [&] {
+                      host::RemoveFile(path);
+                      host::WriteFile(path, planted);
+                  }},
+             Case{"a pipe serving a harmless file, then another",
+                  [&] {
+                      host::ServeFile(path, {kGoodExport, planted});
+                  },
+                  nullptr},
+             Case{"a link repointed when the editor starts",
+                  [&] {
+                      host::WriteFile("C:\\Users\\Public\\good.reg", kGoodExport);
+                      host::WriteFile("C:\\Users\\Public\\evil.reg", planted);
+                      host::AddReparsePoint(path, "C:\\Users\\Public\\good.reg");
+                  },
+                  [&] {
+                      host::RemoveFile(path);
+                      host::AddReparsePoint(path, "C:\\Users\\Public\\evil.reg");
+                  }},
+         }) {
+        host::ResetPlatform();
+        c.plant();
+        std::vector<EditorSaw> seen;
+        EditorSees(&seen, c.during);
+        EXPECT_EQ(std::vector<std::string>{texts::kRestoreDone}, Press(kButtonRestoreId))
+            << c.label;
+        ASSERT_EQ(1u, seen.size()) << c.label;
+        EXPECT_EQ(std::optional<std::string>(kGoodExport), seen[0].bytes) << c.label;
+        EXPECT_EQ(0u, seen[0].file.rfind(kSystemTemp + "\\", 0)) << c.label << ": " << seen[0].file;
+        EXPECT_EQ(std::optional<std::string>(kPrivateSecurity), seen[0].folderSecurity)
+            << c.label << ": " << seen[0].file;
+        EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow(kSystemTemp)) << c.label;
+    }
+}
+
+// A private folder is made new: a name that is taken (a junction planted there, a folder) is
+// passed over, and what was planted is left as it was.
+TEST_F(Backup, ThePrivateFolderIsNeverOneThatWasThere) {
+    const std::string taken = kSystemTemp + "\\Ventrix-4242-1";
+    const std::string alsoTaken = kSystemTemp + "\\Ventrix-4242-2";
+    ASSERT_TRUE(host::AddReparsePoint(taken, "C:\\Users\\Public"));
+    ASSERT_TRUE(CreateDirectoryA(alsoTaken.c_str(), nullptr));
+    host::WriteFile("C:\\Tools\\Backup.reg", kGoodExport);
+    std::vector<EditorSaw> seen;
+    EditorSees(&seen);
     EXPECT_EQ(std::vector<std::string>{texts::kRestoreDone}, Press(kButtonRestoreId));
-    EXPECT_FALSE(replaced) << "the file was written while the editor ran";
-    EXPECT_FALSE(removed) << "the file was deleted while the editor ran";
-    EXPECT_EQ(std::optional<std::string>(kGoodExport), imported);
-    // Once the editor has ended, the file is the folder's again.
-    EXPECT_TRUE(host::WriteFile(path, planted));
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(kSystemTemp + "\\Ventrix-4242-3\\Backup.reg", seen[0].file);
+    EXPECT_EQ(std::optional<std::string>(kPrivateSecurity), seen[0].folderSecurity);
+    EXPECT_EQ((std::vector<std::string>{alsoTaken, taken}), host::PathsBelow(kSystemTemp));
+    EXPECT_EQ(std::optional<std::string>(""), host::FolderSecurity(alsoTaken));
+    EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow("C:\\Users\\Public"));
+}
+
+// The program's folder may be writable by others, who can put a hard link or a reparse point
+// where Backup.reg goes. The editor exports into the private folder; Backup.reg is then written
+// only when it is a file of its own, and a link is refused, whatever it leads to, and left
+// as it was.
+TEST_F(Backup, BackupWritesBackupRegOnlyWhenItIsAFileOfItsOwn) {
+    const std::string path = "C:\\Tools\\Backup.reg";
+    const std::string secret = "C:\\Windows\\System32\\config\\secret.dat";
+    const std::string refused = text::Format(texts::kBackupFileLinked, {path});
+    struct Case {
+        const char* label;
+        std::function<void()> plant;
+        std::vector<std::string> messages;
+        std::optional<std::string> backupAfter;
+    };
+    for (const Case& c : {
+             Case{"no Backup.reg", [] {}, {texts::kBackupDone}, kGoodExport},
+             Case{"an old Backup.reg",
+                  [&] { host::WriteFile(path, "old"); },
+                  {texts::kBackupDone},
+                  kGoodExport},
+             Case{"a hard link to another file",
+                  [&] { host::AddHardLink(path, secret); },
+                  {refused},
+                  "secret"},
+             Case{"a reparse point to another file",
+                  [&] { host::AddReparsePoint(path, secret); },
+                  {refused},
+                  "secret"},
+             Case{"a reparse point to no file yet",
+                  [&] { host::AddReparsePoint(path, "C:\\Windows\\System32\\planted.dll"); },
+                  {refused},
+                  std::nullopt},
+         }) {
+        host::ResetPlatform();
+        host::WriteFile(secret, "secret");
+        c.plant();
+        host::AdvanceClock(36000000000ULL);  // an hour later
+        std::vector<EditorSaw> seen;
+        EditorSees(&seen, nullptr, kGoodExport);
+        EXPECT_EQ(c.messages, Press(kButtonBackupId)) << c.label;
+        EXPECT_EQ(std::optional<std::string>("secret"), host::FileBytes(secret)) << c.label;
+        EXPECT_EQ(std::nullopt, host::FileBytes("C:\\Windows\\System32\\planted.dll")) << c.label;
+        EXPECT_EQ(c.backupAfter, host::FileBytes(path)) << c.label;
+        ASSERT_EQ(1u, seen.size()) << c.label;
+        EXPECT_EQ(0u, seen[0].file.rfind(kSystemTemp + "\\", 0)) << c.label << ": " << seen[0].file;
+        EXPECT_EQ(std::optional<std::string>(kPrivateSecurity), seen[0].folderSecurity)
+            << c.label << ": " << seen[0].file;
+        EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow(kSystemTemp)) << c.label;
+    }
 }
 
 TEST_F(Backup, ClosingOffersTheBackup) {
@@ -231,7 +368,10 @@ TEST_F(Backup, ClosingOffersTheBackup) {
         bool escape;
         bool editorWrites;
         std::vector<std::string> messages;
+        bool linked = false;  // Backup.reg is a hard link to another file
     };
+    const std::string linkedRefused =
+        text::Format(texts::kBackupFileLinked, {"C:\\Tools\\Backup.reg"});
     for (const Case& c : {
              Case{"OK exports silently", kIdOk, false, true, {texts::kBackupBeforeClose}},
              Case{"OK by Esc", kIdOk, true, true, {texts::kBackupBeforeClose}},
@@ -240,9 +380,19 @@ TEST_F(Backup, ClosingOffersTheBackup) {
                   false,
                   false,
                   {texts::kBackupBeforeClose, texts::kBackupFailed}},
+             Case{"OK, Backup.reg is a hard link",
+                  kIdOk,
+                  false,
+                  true,
+                  {texts::kBackupBeforeClose, linkedRefused},
+                  true},
              Case{"Cancel", 2, false, true, {texts::kBackupBeforeClose}},
          }) {
         host::ResetPlatform();
+        if (c.linked) {
+            host::WriteFile("C:\\Data\\other.txt", "other");
+            host::AddHardLink("C:\\Tools\\Backup.reg", "C:\\Data\\other.txt");
+        }
         if (c.editorWrites) {
             EditorWrites(kGoodExport);
         }
@@ -253,7 +403,10 @@ TEST_F(Backup, ClosingOffersTheBackup) {
                 host::SetProcessRunner([&](const host::ProcessCall& call) {
                     openDuringExport = IsWindow(Main());
                     host::AdvanceClock(10000000);
-                    host::WriteFile("C:\\Tools\\Backup.reg", kGoodExport);
+                    std::size_t open = call.commandLine.find('"');
+                    host::WriteFile(call.commandLine.substr(
+                                        open + 1, call.commandLine.find('"', open + 1) - open - 1),
+                                    kGoodExport);
                     return call.commandLine.rfind("Regedit /E", 0) == 0;
                 });
             }
@@ -270,6 +423,9 @@ TEST_F(Backup, ClosingOffersTheBackup) {
         EXPECT_EQ(c.answer == kIdOk ? 1u : 0u, host::StartedProcesses().size()) << c.label;
         EXPECT_EQ(c.answer == kIdOk && c.editorWrites, openDuringExport) << c.label;
         EXPECT_TRUE(host::TopLevelWindows().empty()) << c.label;
+        if (c.linked) {
+            EXPECT_EQ(std::optional<std::string>("other"), host::FileBytes("C:\\Data\\other.txt"));
+        }
     }
 }
 

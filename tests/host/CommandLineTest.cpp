@@ -469,7 +469,9 @@ TEST_F(CommandLine, RepairBackupAndRestoreAsTheWindowsButtons) {
     std::vector<host::ProcessCall> calls = host::StartedProcesses();
     ASSERT_EQ(3u, calls.size());
     EXPECT_EQ("C:\\Windows\\regedit.exe", calls[2].application);
-    EXPECT_EQ(std::string(texts::kImportCommandStart) + backup + texts::kImportCommandEnd,
+    // The editor imports a private copy of the file.
+    EXPECT_EQ(std::string(texts::kImportCommandStart) +
+                  "C:\\Windows\\Temp\\Ventrix-4242-1\\Backup.reg" + texts::kImportCommandEnd,
               calls[2].commandLine);
 
     // A file naming keys outside the menu is refused before the editor sees it.
@@ -487,6 +489,82 @@ TEST_F(CommandLine, RepairBackupAndRestoreAsTheWindowsButtons) {
     EXPECT_EQ(kExitFailed, denied.exitCode);
     EXPECT_EQ(Line(text::Format(texts::kCliFailedNeedsAdmin, {texts::kCliActionRepair})),
               denied.error);
+}
+
+// `restore \\.\pipe\x`: a pipe serves a harmless file to the check and another to whoever
+// opens it next. The registry editor imports a private copy of what was checked.
+TEST_F(CommandLine, RestoreOfAPipeImportsWhatWasChecked) {
+    const std::string good = "Windows Registry Editor Version 5.00\r\n\r\n[" + kShell + "]\r\n";
+    const std::string hostile =
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]"
+        "\r\n\"x\"=\"C:\\\\planted.exe\"\r\n";
+    host::ServeFile("\\\\.\\pipe\\x", {good, hostile});
+    std::vector<std::string> imported;
+    host::SetProcessRunner([&](const host::ProcessCall& call) {
+        std::size_t open = call.commandLine.find('"');
+        std::string file =
+            call.commandLine.substr(open + 1, call.commandLine.find('"', open + 1) - open - 1);
+        imported.push_back(host::FileBytes(file).value_or("<none>"));
+        return true;
+    });
+    Ran restored = Command({"restore", "\\\\.\\pipe\\x"});
+    EXPECT_EQ(kExitDone, restored.exitCode) << restored.error;
+    EXPECT_EQ(Line(texts::kRestoreDone), restored.error);
+    EXPECT_EQ(std::vector<std::string>{good}, imported);
+    EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow("C:\\Windows\\Temp"));
+}
+
+// `backup` to Backup.reg beside the program, or to a file named: a hard link or a reparse
+// point there is refused as a failed backup, and what it leads to is left alone.
+TEST_F(CommandLine, BackupRefusesALinkedFile) {
+    const std::string good = "Windows Registry Editor Version 5.00\r\n\r\n[" + kShell + "]\r\n";
+    const std::string secret = "C:\\Windows\\System32\\config\\secret.dat";
+    host::SetProcessRunner([&](const host::ProcessCall& call) {
+        std::size_t open = call.commandLine.find('"');
+        host::AdvanceClock(10000000);
+        host::WriteFile(
+            call.commandLine.substr(open + 1, call.commandLine.find('"', open + 1) - open - 1),
+            good);
+        return true;
+    });
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string file;
+        std::function<void(const std::string&)> plant;
+        int exitCode;
+    };
+    for (const Case& c : {
+             Case{"Backup.reg, a hard link",
+                  {"backup"},
+                  "C:\\Tools\\Backup.reg",
+                  [&](const std::string& file) { host::AddHardLink(file, secret); },
+                  kExitFailed},
+             Case{"a named file, a reparse point",
+                  {"backup", "D:\\menu.reg"},
+                  "D:\\menu.reg",
+                  [&](const std::string& file) { host::AddReparsePoint(file, secret); },
+                  kExitFailed},
+             Case{"a named file of its own",
+                  {"backup", "D:\\own.reg"},
+                  "D:\\own.reg",
+                  [](const std::string& file) { host::WriteFile(file, "old"); },
+                  kExitDone},
+         }) {
+        host::WriteFile(secret, "secret");
+        c.plant(c.file);
+        Ran ran = Command(c.arguments);
+        EXPECT_EQ(c.exitCode, ran.exitCode) << c.label;
+        EXPECT_EQ(c.exitCode == kExitDone ? Line(texts::kBackupDone)
+                                          : Line(text::Format(texts::kBackupFileLinked, {c.file})),
+                  ran.error)
+            << c.label;
+        EXPECT_EQ(std::optional<std::string>("secret"), host::FileBytes(secret)) << c.label;
+        EXPECT_EQ(c.exitCode == kExitDone ? good : "secret",
+                  host::FileBytes(c.file).value_or("<none>"))
+            << c.label;
+        EXPECT_EQ(std::vector<std::string>{}, host::PathsBelow("C:\\Windows\\Temp")) << c.label;
+    }
 }
 
 TEST_F(CommandLine, DisableAndEnableTouchOnlyTheSwitch) {

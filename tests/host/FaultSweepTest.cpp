@@ -254,9 +254,14 @@ struct Outcome {
 Outcome RunAction(const Action& action, std::size_t nth, Status code) {
     host::ResetPlatform();
     action.seed();
+    // The editor writes its export where its command line says: a private file, which the
+    // program then copies to Backup.reg.
     host::SetProcessRunner([](const host::ProcessCall& call) {
         if (call.commandLine.rfind("Regedit /E", 0) == 0) {
-            host::WriteFile("C:\\Tools\\Backup.reg", "REGEDIT4\r\n");
+            std::size_t open = call.commandLine.find('"');
+            host::WriteFile(
+                call.commandLine.substr(open + 1, call.commandLine.find('"', open + 1) - open - 1),
+                "REGEDIT4\r\n");
         }
         return true;
     });

@@ -1,9 +1,11 @@
 // What only the host stand-in offers: counted handles, planned failures, the elevation
-// switch and the message dispatcher, and the system's behaviour under them.
+// switch and the message dispatcher, and the system's behaviour under them; and its files and
+// folders, with hard links, reparse points and names that answer each open anew.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/OwnedHandle.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "registry/RegistryValue.h"
@@ -296,6 +298,122 @@ TEST_F(StandIn, EachCallTakesTheViewItAsksFor) {
     EXPECT_EQ(kErrorSuccess, RegDeleteKeyExA(machine, "SOFTWARE\\Contoso",
                                              wow64 ? kKeyWow6464Key : kKeyWow6432Key));
     EXPECT_EQ(0u, host::RegistrySnapshot().count(other));
+}
+
+class FileStandIn : public ::testing::Test {
+  protected:
+    void SetUp() override { host::ResetPlatform(); }
+    void TearDown() override {
+        EXPECT_EQ(0u, host::OpenProcessHandleCount()) << "file handles left open";
+    }
+
+    // What GetFileInformationByHandle tells of the name, opened as OpenFileForWriting opens it.
+    static FileLinks LinksOf(const std::string& path) {
+        OwnedHandle file(OpenFileForWriting(path.c_str()));
+        FileLinks links;
+        EXPECT_NE(nullptr, file.Get()) << path;
+        EXPECT_TRUE(file.Get() != nullptr && GetFileInformationByHandle(file.Get(), &links));
+        return links;
+    }
+};
+
+// Hard links name one file: a write through either name shows in both, an open for writing
+// counts both names, and removing one name leaves the file to the other.
+TEST_F(FileStandIn, HardLinksShareOneContent) {
+    ASSERT_TRUE(host::WriteFile("C:\\Data\\secret.txt", "secret"));
+    ASSERT_TRUE(host::AddHardLink("C:\\Tools\\Backup.reg", "C:\\Data\\secret.txt"));
+    EXPECT_FALSE(host::AddHardLink("C:\\Tools\\Backup.reg", "C:\\Data\\secret.txt"));
+    EXPECT_FALSE(host::AddHardLink("C:\\Tools\\x.reg", "C:\\Data\\missing.txt"));
+    ASSERT_TRUE(host::WriteFile("C:\\Tools\\backup.REG", "overwritten"));
+    EXPECT_EQ(std::optional<std::string>("overwritten"), host::FileBytes("C:\\Data\\secret.txt"));
+    FileLinks links = LinksOf("C:\\Tools\\Backup.reg");
+    EXPECT_EQ(2u, links.numberOfLinks);
+    EXPECT_EQ(0u, links.attributes & kFileAttributeReparsePoint);
+    EXPECT_TRUE(DeleteFileA("C:\\Tools\\Backup.reg"));
+    EXPECT_EQ(std::optional<std::string>("overwritten"), host::FileBytes("C:\\Data\\secret.txt"));
+    EXPECT_EQ(1u, LinksOf("C:\\Data\\secret.txt").numberOfLinks);
+}
+
+// A reparse point leads every open to its target, except one that asks for the reparse point
+// itself: that one sees the attribute, and writing through it leaves the target alone.
+TEST_F(FileStandIn, AReparsePointLeadsOpensToItsTarget) {
+    ASSERT_TRUE(host::WriteFile("C:\\Data\\secret.txt", "secret"));
+    ASSERT_TRUE(host::AddReparsePoint("C:\\Tools\\Backup.reg", "C:\\Data\\secret.txt"));
+    EXPECT_EQ(std::optional<std::string>("secret"), host::FileBytes("C:\\Tools\\Backup.reg"));
+    FileInfo info;
+    EXPECT_TRUE(GetFileInfo("C:\\Tools\\Backup.reg", &info));
+    EXPECT_EQ(6u, info.size);
+    {
+        OwnedHandle link(OpenFileForWriting("C:\\Tools\\Backup.reg"));
+        ASSERT_NE(nullptr, link.Get());
+        FileLinks links;
+        ASSERT_TRUE(GetFileInformationByHandle(link.Get(), &links));
+        EXPECT_NE(0u, links.attributes & kFileAttributeReparsePoint);
+        EXPECT_EQ(1u, links.numberOfLinks);
+        EXPECT_TRUE(WriteWholeOpenFile(link.Get(), "through the link"));
+    }
+    EXPECT_EQ(std::optional<std::string>("secret"), host::FileBytes("C:\\Data\\secret.txt"));
+    EXPECT_TRUE(WriteWholeFile("C:\\Tools\\Backup.reg", "followed"));
+    EXPECT_EQ(std::optional<std::string>("followed"), host::FileBytes("C:\\Data\\secret.txt"));
+    EXPECT_TRUE(DeleteFileA("C:\\Tools\\Backup.reg"));
+    EXPECT_EQ(std::optional<std::string>("followed"), host::FileBytes("C:\\Data\\secret.txt"));
+}
+
+// A served name answers each open with its next bytes, the last one again at the end.
+TEST_F(FileStandIn, AServedNameAnswersEachOpenAnew) {
+    host::ServeFile("\\\\.\\pipe\\x", {"first", "second"});
+    std::vector<std::string> read;
+    for (int i = 0; i < 3; ++i) {
+        OwnedHandle file(OpenFileDenyingChanges("\\\\.\\pipe\\x"));
+        std::string bytes;
+        ASSERT_TRUE(file.Get() != nullptr && ReadWholeFile(file.Get(), bytes));
+        read.push_back(bytes);
+    }
+    EXPECT_EQ((std::vector<std::string>{"first", "second", "second"}), read);
+}
+
+// An open handle keeps every name of its file from changes by others until it is closed.
+TEST_F(FileStandIn, AnOpenFileRefusesChangesThroughEveryName) {
+    ASSERT_TRUE(host::WriteFile("C:\\Tools\\Backup.reg", "kept"));
+    ASSERT_TRUE(host::AddHardLink("C:\\Tools\\Second.reg", "C:\\Tools\\Backup.reg"));
+    for (bool writing : {false, true}) {
+        OwnedHandle file(writing ? OpenFileForWriting("C:\\Tools\\Backup.reg")
+                                 : OpenFileDenyingChanges("C:\\Tools\\Backup.reg"));
+        ASSERT_NE(nullptr, file.Get());
+        EXPECT_FALSE(host::WriteFile("C:\\Tools\\Second.reg", "changed")) << writing;
+        EXPECT_FALSE(host::RemoveFile("C:\\Tools\\Second.reg")) << writing;
+        EXPECT_FALSE(DeleteFileA("C:\\Tools\\Backup.reg")) << writing;
+        EXPECT_EQ(32u, GetLastError()) << writing;
+        EXPECT_EQ(nullptr, OpenFileForWriting("C:\\Tools\\Second.reg")) << writing;
+    }
+    EXPECT_EQ(std::optional<std::string>("kept"), host::FileBytes("C:\\Tools\\Second.reg"));
+    EXPECT_TRUE(host::WriteFile("C:\\Tools\\Second.reg", "changed"));
+}
+
+// A folder is made only where nothing of its name is (183), keeps the security it was made
+// with, and goes only once it is empty (145).
+TEST_F(FileStandIn, FoldersAreMadeNewAndRemovedEmpty) {
+    const std::string folder = "C:\\windows\\Temp\\Private";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), "D:P(A;OICI;FA;;;SY)"));
+    EXPECT_EQ(std::optional<std::string>("D:P(A;OICI;FA;;;SY)"), host::FolderSecurity(folder));
+    ASSERT_TRUE(host::WriteFile("C:\\Data\\x.txt", "x"));
+    ASSERT_TRUE(host::AddReparsePoint("C:\\windows\\Temp\\Junction", "C:\\Data"));
+    for (const char* taken :
+         {"C:\\windows\\Temp\\private", "C:\\Data\\x.txt", "C:\\windows\\Temp\\Junction"}) {
+        EXPECT_FALSE(CreateDirectoryA(taken, nullptr)) << taken;
+        EXPECT_EQ(kErrorAlreadyExists, GetLastError()) << taken;
+    }
+    ASSERT_TRUE(WriteWholeFile((folder + "\\a.reg").c_str(), "a"));
+    EXPECT_EQ((std::vector<std::string>{folder + "\\a.reg"}), host::PathsBelow(folder));
+    EXPECT_FALSE(RemoveDirectoryA(folder.c_str()));
+    EXPECT_EQ(145u, GetLastError());
+    EXPECT_TRUE(DeleteFileA((folder + "\\a.reg").c_str()));
+    EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
+    EXPECT_EQ(std::nullopt, host::FolderSecurity(folder));
+    EXPECT_FALSE(RemoveDirectoryA(folder.c_str()));
+    EXPECT_EQ(2u, GetLastError());
+    EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    EXPECT_EQ(std::optional<std::string>(""), host::FolderSecurity(folder));
 }
 
 }  // namespace

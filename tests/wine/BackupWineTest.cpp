@@ -2,7 +2,8 @@
 // copied into a folder whose name has a blank and characters code page 936 cannot hold, started
 // there over a menu with entries of both levels (some named outside code page 936, one with the
 // longest legal name), and driven through user32 from this process; its message boxes are read and
-// answered here, and the registry and Backup.reg are checked after each step.
+// answered here, and the registry and Backup.reg are checked after each step, and that no
+// private folder of the registry editor's is left.
 //
 // usage: backup_wine_tests PATH-OF-Ventrix.exe
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "tests/wine/support/ProgramDriver.h"
 #include "ui/MainWindow.h"
@@ -328,6 +330,7 @@ TEST_F(BackupE2E, RestoreBringsBackExactlyWhatTheBackupSaw) {
     EXPECT_EQ(texts::kBackupDone, PressAndAnswer(kButtonBackupId));
     ASSERT_NO_FATAL_FAILURE(ExpectBackupOfMenu());
     EXPECT_EQ("", Differences(snapshot, Snapshot())) << "a backup changes nothing";
+    EXPECT_EQ(std::vector<std::string>{}, driver::PrivateFolders()) << "after the backup";
 
     EmptyShellKey();
     ASSERT_TRUE(Subkeys(kShellSub).empty());
@@ -341,6 +344,26 @@ TEST_F(BackupE2E, RestoreBringsBackExactlyWhatTheBackupSaw) {
     EXPECT_EQ("", Differences(snapshot, Snapshot())) << "the restored subtree";
     EXPECT_EQ(entries, MenuEntries());
     EXPECT_EQ(entries, ListOnceSettled(entries)) << "the list after the restore";
+    EXPECT_EQ(std::vector<std::string>{}, driver::PrivateFolders()) << "after the restore";
+}
+
+// Backup.reg planted as a hard link to another file: the backup is refused, and neither the
+// link nor the file it shares its content with is written.
+TEST_F(BackupE2E, BackupLeavesAHardLinkedBackupRegAsItWas) {
+    const char kLinked[] = "C:\\Ventrix linked target.txt";
+    std::wstring untouched = L"untouched";
+    ASSERT_TRUE(WriteUtf16File(kLinked, untouched));
+    ASSERT_TRUE(::CreateHardLinkW(driver::Wide(kBackupFile).c_str(), driver::Wide(kLinked).c_str(),
+                                  nullptr))
+        << "error " << ::GetLastError();
+    std::optional<std::string> before = ReadFileBytes(kLinked);
+
+    EXPECT_EQ(text::Format(texts::kBackupFileLinked, {kBackupFile}),
+              PressAndAnswer(kButtonBackupId));
+    EXPECT_EQ(before, ReadFileBytes(kLinked)) << "the file the link shares";
+    EXPECT_EQ(before, ReadFileBytes(kBackupFile)) << "the link";
+    EXPECT_EQ(std::vector<std::string>{}, driver::PrivateFolders());
+    ::DeleteFileA(kLinked);
 }
 
 // A backup file that names a key outside the menu is refused before the registry editor sees

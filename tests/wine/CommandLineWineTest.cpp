@@ -531,6 +531,7 @@ TEST_F(CommandLineE2E, BackupAndRestoreGiveBackTheShellKeyByteForByte) {
         ASSERT_EQ(static_cast<DWORD>(kExitDone), run.exitCode) << Describe(run);
         EXPECT_EQ(Line(texts::kBackupDone), run.err);
         EXPECT_EQ("", run.out);
+        EXPECT_EQ(std::vector<std::string>{}, driver::PrivateFolders()) << "after the backup";
         std::string bytes;
         ASSERT_TRUE(driver::ReadFileBytes(c.file, &bytes)) << c.file;
         ASSERT_EQ(0u, bytes.rfind(Utf16File("Windows Registry Editor Version 5.00"), 0));
@@ -555,7 +556,30 @@ TEST_F(CommandLineE2E, BackupAndRestoreGiveBackTheShellKeyByteForByte) {
         EXPECT_EQ(static_cast<DWORD>(kExitDone), run.exitCode) << Describe(run);
         EXPECT_EQ(Line(texts::kRestoreDone), run.err);
         EXPECT_EQ("", Differences(before, Snapshot())) << "the restored shell key";
+        EXPECT_EQ(std::vector<std::string>{}, driver::PrivateFolders()) << "after the restore";
     }
+}
+
+// `backup` to a file that is a hard link to another: exit code 1, the refusal named, and
+// neither name's content written.
+TEST_F(CommandLineE2E, BackupRefusesAHardLinkedFile) {
+    ASSERT_NO_FATAL_FAILURE(Seed(SampleMenu()));
+    const std::string target = InRunFolder("linked target.txt");
+    made.push_back(target);
+    made.push_back(kDefaultBackup);
+    ASSERT_TRUE(WriteBytes(target, "untouched"));
+    ASSERT_TRUE(::CreateHardLinkW(driver::Wide(kDefaultBackup).c_str(),
+                                  driver::Wide(target).c_str(), nullptr))
+        << "error " << ::GetLastError();
+    ConsoleRun run = Run({"backup"});
+    EXPECT_EQ(static_cast<DWORD>(kExitFailed), run.exitCode) << Describe(run);
+    EXPECT_EQ(Line(text::Format(texts::kBackupFileLinked, {kDefaultBackup})), run.err);
+    for (const std::string& name : {target, std::string(kDefaultBackup)}) {
+        std::string bytes;
+        EXPECT_TRUE(driver::ReadFileBytes(name, &bytes)) << name;
+        EXPECT_EQ("untouched", bytes) << name;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, driver::PrivateFolders());
 }
 
 // A restore file that names a key outside the menu is refused before the registry editor sees

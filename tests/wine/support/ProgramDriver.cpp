@@ -267,6 +267,27 @@ bool ReadFileBytes(const std::string& path, std::string* bytes) {
     return true;
 }
 
+std::vector<std::string> PrivateFolders() {
+    wchar_t windows[MAX_PATH] = {};
+    UINT length = ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    std::vector<std::string> names;
+    if (length == 0 || length >= MAX_PATH) {
+        names.push_back("<no Windows folder>");
+        return names;
+    }
+    std::wstring pattern = std::wstring(windows, length) + L"\\Temp\\Ventrix-*";
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        names.push_back(Narrow(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
 // --- Windows of another process ---
 
 std::string WindowText(HWND window) {

@@ -133,6 +133,10 @@ ConsoleRun RunConsole(const std::string& exe, const std::vector<std::string>& ar
 // The whole content of a file; nothing when it does not open.
 bool ReadFileBytes(const std::string& path, std::string* bytes);
 
+// The private folders of backups and restores that are there now: "Ventrix-*" below the
+// system's Temp folder.
+std::vector<std::string> PrivateFolders();
+
 // --- Windows of another process ---
 
 // The window's title, read as UTF-16 and given in UTF-8.
