@@ -25,7 +25,7 @@
     /* Installing, deleting and repairing entries. */                                                                             \
     X(kInstallSucceeded, "添加成功！")                                                                                            \
     X(kInstallFailed, "添加失败!可能需要管理员权限！")                                                                            \
-    X(kReplaceQuestion, "已有名为 %1 的项，要替换它吗?")                                                                        \
+    X(kReplaceQuestion, "已有名为 %1 的项，要替换它吗?")                                                                          \
     X(kNameHasBackslash, "名称中不能含有“\\”！")                                                                                  \
     X(kDeleteQuestionPrefix, "确定要删除名为 ")                                                                                   \
     X(kDeleteQuestionSuffix, " 的项吗?")                                                                                          \
@@ -96,11 +96,11 @@
     X(kCliMissingArgument, "缺少参数：%1")                                                                                        \
     X(kCliExtraArgument, "多余的参数：%1")                                                                                        \
     X(kCliBadLevel, "级别只能是 1 或 2：%1")                                                                                      \
-    X(kCliArgumentNotExact, "参数 %1 含有系统代码页无法表示的字符！")                                                                       \
+    X(kCliArgumentNotExact, "参数 %1 含有系统代码页无法表示的字符！")                                                             \
     X(kCliNoName, "无法从 %1 得出名称，请用 --name 指定！")                                                                       \
     X(kCliFileMissing, "找不到文件 %1！")                                                                                         \
     X(kCliNoSuchEntry, "没有名为 %1 的项！")                                                                                      \
-    X(kCliEntryExists, "已有名为 %1 的项！要替换它，请加 --replace。")                                                                    \
+    X(kCliEntryExists, "已有名为 %1 的项！要替换它，请加 --replace。")                                                            \
     X(kCliFailedNeedsAdmin, "%1失败！需要管理员权限！")                                                                           \
     X(kCliFailedWithCode, "%1失败！错误代码：%2")                                                                                 \
     X(kCliEditorNotStarted, "无法启动注册表编辑器 %1！")                                                                          \
