@@ -44,6 +44,59 @@ TEST_F(StandIn, PlannedFailuresHitTheNthCall) {
     EXPECT_EQ(before + 1, host::RegistryCallCount());
 }
 
+// A key whose security denies rights (one owned by TrustedInstaller, say) refuses them to every
+// open, whoever asks; an open for the most allowed gets the rest, and a deletion by name fails.
+TEST_F(StandIn, RightsDeniedOnAKeyAreRefusedToEveryOpen) {
+    const std::string owned = std::string(kMachine) + "\\Owned";
+    sandbox::SetText(owned, "v", "x");
+    host::DenyKeyRights(owned, kDelete | kKeySetValue);
+    KeyHandle machine = RootKey(Root::LocalMachine);
+    const char* path = "SOFTWARE\\VentrixTests\\Owned";
+    struct Case {
+        const char* label;
+        std::uint32_t access;
+        Status expected;
+    };
+    for (const Case& c : {
+             Case{"read", kKeyRead, kErrorSuccess},
+             Case{"delete", kKeyRead | kDelete, kErrorAccessDenied},
+             Case{"write", kKeyWrite, kErrorAccessDenied},
+         }) {
+        OwnedKey key;
+        EXPECT_EQ(c.expected,
+                  RegOpenKeyExA(machine, path, c.access | kKeyWow6464Key, key.Receive()))
+            << c.label;
+        if (c.expected != kErrorSuccess) {
+            EXPECT_EQ(nullptr, key.Release()) << c.label;
+        }
+    }
+    OwnedKey most;
+    ASSERT_EQ(kErrorSuccess,
+              RegOpenKeyExA(machine, path, kMaximumAllowed | kKeyWow6464Key, most.Receive()));
+    const unsigned char data[] = "y";
+    EXPECT_EQ(kErrorAccessDenied, RegSetValueExA(most.Get(), "v", kRegSz, data, 2));
+    EXPECT_EQ(kErrorAccessDenied, NtDeleteKey(most.Get()));
+    most.Reset();
+    OwnedKey parent;
+    ASSERT_EQ(kErrorSuccess, RegOpenKeyExA(machine, sandbox::kMachineSub,
+                                           kKeyAllAccess | kKeyWow6464Key, parent.Receive()));
+    EXPECT_EQ(kErrorAccessDenied, RegDeleteKeyExA(parent.Get(), "Owned", kKeyWow6464Key));
+    EXPECT_EQ("x", registry.ReadString(owned, "v"));
+}
+
+// An action planned before a call runs then, as another process acting at that moment would;
+// its own calls are counted and never run it again.
+TEST_F(StandIn, AnActionRunsJustBeforeTheChosenCall) {
+    sandbox::SetText(kUser, "v", "before");
+    std::vector<std::string> seen;
+    // Each read queries twice, the size first: the third query begins the second read.
+    host::BeforeCall("RegQueryValueExA", 3, [&] { sandbox::SetText(kUser, "v", "after"); });
+    for (int i = 0; i < 3; ++i) {
+        seen.push_back(registry.ReadString(kUser, "v"));
+    }
+    EXPECT_EQ((std::vector<std::string>{"before", "after", "after"}), seen);
+}
+
 TEST_F(StandIn, WithoutElevationLocalMachineIsReadOnly) {
     const std::string entry = std::string(kMachine) + "\\Entry";
     sandbox::SetText(entry, "v", "x");
