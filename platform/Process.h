@@ -2,6 +2,7 @@
 // of the elevation test, the shell's "runas" start and the end of the process.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -95,6 +96,12 @@ std::uint64_t GetSystemTimeAsFileTime();
 // Writes `bytes` as the whole of the file `path`, made anew or replacing the one there; true
 // when every byte was written.
 bool WriteWholeFile(const char* path, const std::string& bytes);
+// A file written piece by piece: CreateFileA for writing (GENERIC_WRITE, no sharing,
+// CREATE_ALWAYS), the file made anew or emptied; null when it does not open. WriteFileBytes
+// appends `size` bytes, true when every byte was written; CloseHandle closes it, true when what
+// was written reached the file.
+ProcessHandle CreateFileForWriting(const char* path);
+bool WriteFileBytes(ProcessHandle file, const char* bytes, std::size_t size);
 
 [[noreturn]] void ExitProcess(std::uint32_t exitCode);
 

@@ -52,6 +52,10 @@ std::vector<std::string> ValuesSet();
 // The whole registry: each key's path ("HKEY_LOCAL_MACHINE\\...", names as first spelt)
 // with its values, each as name, type and data; a link key's text starts with "<link>".
 std::map<std::string, std::string> RegistrySnapshot();
+// The same, exact whatever the code page: every name's UTF-16 units outside ASCII written as
+// \uXXXX (a lone surrogate too), so that no two names look alike and none passes through the
+// ANSI code page.
+std::map<std::string, std::string> ExactRegistrySnapshot();
 
 // Runs `dispatcher` each time the system dispatches the waiting window messages.
 void SetMessageDispatcher(std::function<void()> dispatcher);

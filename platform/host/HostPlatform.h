@@ -166,6 +166,8 @@ bool WroteToConsole(Stream stream);
 bool WriteFile(const std::string& path, const std::string& bytes);
 bool RemoveFile(const std::string& path);
 std::optional<std::string> FileBytes(const std::string& path);
+// The most bytes the program handed to one file write since the reset.
+std::size_t LargestFileWrite();
 // Moves the clock of GetSystemTimeAsFileTime and of file stamps on (100 ns ticks).
 void AdvanceClock(std::uint64_t ticks);
 // What GetSystemWindowsDirectoryA answers.

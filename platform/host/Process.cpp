@@ -1,5 +1,6 @@
 // The host stand-in of the process: module name, command line, current directory, version,
 // token, shell and COM as the test sets them; ExitProcess ends the run that RunProcess began.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -34,6 +35,9 @@ struct ProcessState {
     // Open file handles, each with the folded path of its file; while one is open, nobody
     // writes, replaces or deletes that file.
     std::map<std::uintptr_t, std::u16string> fileHandles;
+    // Files the program holds open for writing, with no sharing: nobody else touches them.
+    std::map<std::uintptr_t, std::u16string> writers;
+    std::size_t largestWrite = 0;
     std::vector<ProcessCall> processCalls;
     std::function<bool(const ProcessCall&)> processRunner;
     std::vector<ShellExecuteCall> shellCalls;
@@ -66,9 +70,11 @@ bool IsOpen(ProcessHandle handle) {
 }
 
 bool ChangesDenied(const std::u16string& folded) {
-    for (const auto& [handle, path] : Process().fileHandles) {
-        if (path == folded) {
-            return true;
+    for (const auto* open : {&Process().fileHandles, &Process().writers}) {
+        for (const auto& [handle, path] : *open) {
+            if (path == folded) {
+                return true;
+            }
         }
     }
     return false;
@@ -130,6 +136,9 @@ bool RemoveFile(const std::string& path) {
     }
     Process().files.erase(folded);
     return true;
+}
+std::size_t LargestFileWrite() {
+    return Process().largestWrite;
 }
 std::optional<std::string> FileBytes(const std::string& path) {
     auto found = Process().files.find(FoldedName(path));
@@ -278,6 +287,7 @@ bool CloseHandle(ProcessHandle handle) {
     auto value = reinterpret_cast<std::uintptr_t>(handle);
     Process().tokens.erase(value);
     Process().fileHandles.erase(value);
+    Process().writers.erase(value);
     return Process().openHandles.erase(value) != 0;
 }
 
@@ -369,7 +379,29 @@ std::uint64_t GetSystemTimeAsFileTime() {
 }
 
 bool WriteWholeFile(const char* path, const std::string& bytes) {
+    host::Process().largestWrite = std::max(host::Process().largestWrite, bytes.size());
     return path != nullptr && host::WriteFile(path, bytes);
+}
+
+ProcessHandle CreateFileForWriting(const char* path) {
+    if (path == nullptr || !host::WriteFile(path, std::string())) {
+        return nullptr;
+    }
+    ProcessHandle file = host::NewHandle();
+    host::Process().writers[reinterpret_cast<std::uintptr_t>(file)] = host::FoldedName(path);
+    return file;
+}
+
+bool WriteFileBytes(ProcessHandle file, const char* bytes, std::size_t size) {
+    auto open = host::Process().writers.find(reinterpret_cast<std::uintptr_t>(file));
+    if (open == host::Process().writers.end()) {
+        return false;
+    }
+    host::ProcessState::File& written = host::Process().files[open->second];
+    written.bytes.append(bytes, size);
+    written.lastWrite = host::Process().clock;
+    host::Process().largestWrite = std::max(host::Process().largestWrite, size);
+    return true;
 }
 
 void ExitProcess(std::uint32_t exitCode) {

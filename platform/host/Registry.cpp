@@ -2,6 +2,7 @@
 // codes of the advapi32 functions (8-bit and wide) as Windows documents them and Wine shows
 // them, symbolic link keys and last-write times included.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Registry.h"
@@ -480,10 +481,35 @@ std::vector<std::string> RegistryCallLog() {
 
 namespace {
 
-void Capture(const KeyNode& node, std::map<std::string, std::string>& out) {
+// A name for a snapshot: through the ANSI code page, or exactly (`exact`).
+std::string SnapshotName(const std::u16string& name, bool exact) {
+    if (!exact) {
+        return WideToAnsi(name);
+    }
+    std::string text;
+    for (char16_t unit : name) {
+        if (unit < 0x80) {
+            text += static_cast<char>(unit);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(unit));
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+std::string SnapshotPath(const KeyNode& node, bool exact) {
+    if (node.parent == nullptr) {
+        return PathOf(node);
+    }
+    return SnapshotPath(*node.parent, exact) + "\\" + SnapshotName(node.name, exact);
+}
+
+void Capture(const KeyNode& node, std::map<std::string, std::string>& out, bool exact) {
     std::string values = node.link ? "<link>" : "";
     for (const KeyNode::Value& value : node.values) {
-        values += WideToAnsi(value.name) + "=" + std::to_string(value.type) + ":";
+        values += SnapshotName(value.name, exact) + "=" + std::to_string(value.type) + ":";
         for (unsigned char byte : value.data) {
             const char digits[] = "0123456789abcdef";
             values += digits[byte >> 4];
@@ -491,9 +517,9 @@ void Capture(const KeyNode& node, std::map<std::string, std::string>& out) {
         }
         values += ";";
     }
-    out[PathOf(node)] = values;
+    out[SnapshotPath(node, exact)] = values;
     for (const auto& child : node.children) {
-        Capture(*child, out);
+        Capture(*child, out, exact);
     }
 }
 
@@ -502,7 +528,15 @@ void Capture(const KeyNode& node, std::map<std::string, std::string>& out) {
 std::map<std::string, std::string> RegistrySnapshot() {
     std::map<std::string, std::string> snapshot;
     for (const auto& [root, node] : GetState().roots) {
-        Capture(*node, snapshot);
+        Capture(*node, snapshot, false);
+    }
+    return snapshot;
+}
+
+std::map<std::string, std::string> ExactRegistrySnapshot() {
+    std::map<std::string, std::string> snapshot;
+    for (const auto& [root, node] : GetState().roots) {
+        Capture(*node, snapshot, true);
     }
     return snapshot;
 }
