@@ -1,6 +1,7 @@
 // What only the host stand-in offers: counted handles, planned failures, the elevation
 // switch and the message dispatcher, and the system's behaviour under them.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -180,11 +181,26 @@ TEST_F(StandIn, APartlyDeletedTreeStaysPartlyDeleted) {
     for (const char* leaf : {"\\A\\A1", "\\B\\B1"}) {
         sandbox::CreateKey(top + leaf);
     }
-    // Deletion order: A1, A, B1, B, Tree. The third deletion (B1) fails.
-    host::FailCall("RegDeleteKeyExA", 3, kErrorAccessDenied);
+    // Deletion order: A1, A, B1, B, Tree. The third deletion (B1) fails, and ends it.
+    host::FailCall("NtDeleteKey", 3, kErrorAccessDenied);
     EXPECT_FALSE(registry.DeleteKeyTree(top));
     EXPECT_FALSE(sandbox::KeyExists(top + "\\A"));
     EXPECT_TRUE(sandbox::KeyExists(top + "\\B\\B1"));
+}
+
+// Before anything is deleted, every key of the tree must open for deletion: one that will not
+// keeps the whole tree, and the status says why.
+TEST_F(StandIn, ATreeWithAKeyThatRefusesDeletionIsLeftWhole) {
+    const std::string top = std::string(kMachine) + "\\Tree";
+    for (const char* leaf : {"\\A\\A1", "\\B\\B1", "\\C"}) {
+        sandbox::CreateKey(top + leaf);
+    }
+    host::DenyKeyRights(top + "\\B\\B1", kDelete);
+    const std::map<std::string, std::string> before = host::RegistrySnapshot();
+    Status status = kErrorSuccess;
+    EXPECT_FALSE(registry.DeleteKeyTree(top, &status));
+    EXPECT_EQ(kErrorAccessDenied, status);
+    EXPECT_EQ(before, host::RegistrySnapshot());
 }
 
 TEST_F(StandIn, AKeyThatWillNotOpenForWritingIsCreatedInstead) {

@@ -437,4 +437,23 @@ TEST_F(WideRegistry, NamesMatchAsCompareStringOrdinalIgnoringCase) {
     EXPECT_EQ(kCstrGreaterThan, CompareStringOrdinal(u"a", 1, u"A", 1, false));
 }
 
+// The system's deletion of a key tree takes a link inside it, or the key itself a link, as a
+// link: the target stays whole wherever it lies.
+TEST_F(WideRegistry, DeleteKeyTreeTakesALinkAsALinkAndNeverItsTarget) {
+    OwnedKey base = Machine();
+    OwnedKey target = Create(base.Get(), u"Target");
+    Create(target.Get(), u"Inner");
+    ASSERT_EQ(kErrorSuccess, SetExactly(target.Get(), u"precious", kRegBinary, "x"));
+    OwnedKey entry = Create(base.Get(), u"Entry");
+    Create(entry.Get(), u"command");
+    MakeLink(entry.Get(), u"Link", u"Target");
+    MakeLink(base.Get(), u"Entry link", u"Target");
+    const std::string machine = sandbox::kMachine;
+    EXPECT_TRUE(registry.DeleteKeyTree(machine + "\\Entry"));
+    EXPECT_TRUE(registry.DeleteKeyTree(machine + "\\Entry link"));
+    EXPECT_EQ((std::vector<std::u16string>{u"Target"}), Subkeys(base.Get()));
+    EXPECT_EQ((std::vector<std::u16string>{u"Inner"}), Subkeys(target.Get()));
+    EXPECT_EQ((std::vector<Value>{{u"precious", kRegBinary, "x"}}), Values(target.Get()));
+}
+
 }  // namespace
