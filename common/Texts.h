@@ -74,6 +74,7 @@
     X(kUndoDoneSuffix, " 的项！")                                                                                                 \
     X(kUndoFailedPrefix, "恢复名为 ")                                                                                             \
     X(kUndoFailedSuffix, " 的项失败！需要管理员权限！")                                                                           \
+    X(kUndoFailedWithCode, "恢复名为 %1 的项失败！错误代码：%2")                                                                  \
     X(kTooLargeToUndo, "该项过大，删除后无法撤销。仍要删除吗?")                                                                   \
     X(kChangedWhileRead, "该项在读取时被修改，删除后无法撤销。仍要删除吗?")                                                       \
     X(kUndoMergeQuestion, "已有名为 %1 的项，要合并吗?")                                                                          \

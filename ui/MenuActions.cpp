@@ -166,8 +166,10 @@ void UndoDeletion() {
     if (restored.Done()) {
         state->deletions.erase(state->deletions.begin() + static_cast<std::ptrdiff_t>(last));
         ShowInformation(texts::kUndoDonePrefix + name + texts::kUndoDoneSuffix);
-    } else {
+    } else if (restored.kind == outcome::Kind::AccessDenied) {
         ShowError(texts::kUndoFailedPrefix + name + texts::kUndoFailedSuffix);
+    } else {
+        ShowError(text::Format(texts::kUndoFailedWithCode, {name, std::to_string(restored.code)}));
     }
     RefreshMenuList();
 }

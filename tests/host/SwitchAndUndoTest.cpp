@@ -264,27 +264,40 @@ TEST_F(SwitchAndUndo, AnUndoWhoseNameIsThereAgainMergesIntoItWhenAsked) {
 }
 
 // An undo that fails part-way takes away what it made: the registry is as it was before the
-// undo, and the deletion stays to be undone again.
+// undo, the deletion stays to be undone again, and the message names the cause.
 TEST_F(SwitchAndUndo, AnUndoThatFailsPartWayRemovesWhatItMade) {
-    SeedMenu();
-    sandbox::SetText(kShell + "\\Solo\\deeper", "a", "1");
-    sandbox::SetText(kShell + "\\Solo\\deeper", "b", "2");
-    Snapshot before;
-    Snapshot deleted;
-    Snapshot afterFailure;
-    Run({Record(before), DoubleClickItem("Solo"), Record(deleted),
-         [] {
-             // The third value written is refused, whichever form writes it.
-             host::FailCall("RegSetValueExA", 3, kErrorAccessDenied);
-             host::FailCall("RegSetValueExW", 3, kErrorAccessDenied);
-         },
-         Key(kVkZ, true), [] { host::ClearFailures(); }, Record(afterFailure), Key(kVkZ, true)});
-    EXPECT_EQ(deleted, afterFailure) << "nothing the failed undo made is left";
-    EXPECT_EQ(before, host::RegistrySnapshot()) << "the deletion stayed on the stack";
-    std::vector<std::string> shown = Messages();
-    ASSERT_EQ(4u, shown.size());
-    EXPECT_EQ(texts::kUndoFailedPrefix + "Solo"s + texts::kUndoFailedSuffix, shown[2]);
-    EXPECT_EQ(texts::kUndoDonePrefix + "Solo"s + texts::kUndoDoneSuffix, shown[3]);
+    struct Case {
+        Status code;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{kErrorAccessDenied,
+                  texts::kUndoFailedPrefix + "Solo"s + texts::kUndoFailedSuffix},
+             Case{1021, text::Format(texts::kUndoFailedWithCode, {"Solo", "1021"})},
+         }) {
+        host::ResetPlatform();
+        SeedMenu();
+        sandbox::SetText(kShell + "\\Solo\\deeper", "a", "1");
+        sandbox::SetText(kShell + "\\Solo\\deeper", "b", "2");
+        Snapshot before;
+        Snapshot deleted;
+        Snapshot afterFailure;
+        Run({Record(before), DoubleClickItem("Solo"), Record(deleted),
+             [&c] {
+                 // The third value written is refused, whichever form writes it.
+                 host::FailCall("RegSetValueExA", 3, c.code);
+                 host::FailCall("RegSetValueExW", 3, c.code);
+             },
+             Key(kVkZ, true), [] { host::ClearFailures(); }, Record(afterFailure),
+             Key(kVkZ, true)});
+        EXPECT_EQ(deleted, afterFailure) << c.code << ": nothing the failed undo made is left";
+        EXPECT_EQ(before, host::RegistrySnapshot()) << c.code << ": the deletion stayed";
+        std::vector<std::string> shown = Messages();
+        ASSERT_EQ(4u, shown.size()) << c.code;
+        EXPECT_EQ(c.told, shown[2]);
+        EXPECT_EQ(kMbIconHand | kMbTaskModal, Boxes()[2].flags);
+        EXPECT_EQ(texts::kUndoDonePrefix + "Solo"s + texts::kUndoDoneSuffix, shown[3]);
+    }
 }
 
 // Before anything is deleted, every key of the entry must open for deletion: a key that will
