@@ -276,7 +276,9 @@ class Writer {
             return platform::kErrorAlreadyExists;
         }
         for (const TreeValue& value : tree.values) {
-            Journal::Value old{path, value.name};
+            Journal::Value old;
+            old.key = path;
+            old.name = value.name;
             if (!made) {
                 status = ReadValue(key.Get(), value.name, old);
                 old.existed = status == platform::kErrorSuccess;
