@@ -62,7 +62,7 @@ class PrivateFolder {
                 folder_ = folder;
                 return;
             }
-            if (platform::GetLastError() != platform::kErrorAlreadyExists) {
+            if (platform::GetLastError() != platform::kFileErrorAlreadyExists) {
                 return;
             }
         }

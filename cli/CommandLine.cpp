@@ -289,23 +289,39 @@ std::optional<int> EntryArguments(const Command& command, std::optional<Level>& 
     return std::nullopt;
 }
 
-// The level an entry named without one is at: the first when it is there, else the second.
-// Writes the entry's tree to `file` as a registry file; false (with the reason said) when the
-// tree could not be read whole or the file not written.
+// Writes the entry's tree to `file` as a registry file, piece by piece, and keeps the tree read
+// in `tree` for the deletion; false, with the reason said, when the tree could not be read whole
+// or the file not written.
 bool SaveEntry(const RegistryAccess& registry, Level level, const std::string& name,
-               const std::string& file) {
-    KeyTree tree;
-    TreeRead read = ReadEntryTree(registry, level, name, tree);
-    if (read == TreeRead::Failed) {
-        Say(text::Format(texts::kCliNoSuchEntry, {name}));
-        return false;
-    }
-    if (read != TreeRead::Read) {
-        Say(text::Format(texts::kCliTooLargeToSave, {name}));
-        return false;
+               const std::string& file, KeyTree& tree) {
+    Outcome failure;
+    switch (ReadEntryTree(registry, level, name, tree, TreeLimits(), &failure)) {
+        case TreeRead::Read:
+            break;
+        case TreeRead::TooLarge:
+            Say(text::Format(texts::kCliTooLargeToSave, {name}));
+            return false;
+        case TreeRead::Changed:
+            Say(text::Format(texts::kCliChangedWhileSaving, {name}));
+            return false;
+        case TreeRead::Failed:
+            if (failure.kind == outcome::Kind::NotFound) {
+                Say(text::Format(texts::kCliNoSuchEntry, {name}));
+            } else {
+                Failure(failure, text::Format(texts::kCliActionSave, {name}));
+            }
+            return false;
     }
     std::string parent = level == Level::First ? texts::kShellKeyPath : texts::kCascadeShellKeyPath;
-    if (!platform::WriteWholeFile(file.c_str(), RegistryFileBytes(parent, tree))) {
+    platform::ProcessHandle out = platform::CreateFileForWriting(file.c_str());
+    bool written =
+        out != nullptr && WriteRegistryFile(parent, tree, [out](const std::string& piece) {
+            return platform::WriteFileBytes(out, piece.data(), piece.size());
+        });
+    if (out != nullptr) {
+        written = platform::CloseHandle(out) && written;
+    }
+    if (!written) {
         Say(text::Format(texts::kCliNotSaved, {file}));
         return false;
     }
@@ -320,19 +336,28 @@ int Delete(const Command& command) {
     const std::string& name = command.positional[0];
     RegistryAccess registry;
     auto save = command.options.find("--save");
+    std::optional<KeyTree> saved;
     if (save != command.options.end()) {
-        // Saved first, and deleted only when the file holds the whole entry.
+        // Saved first, and deleted only when the file holds the whole entry; then exactly what
+        // was saved is deleted, or nothing.
         level = level.value_or(EntryLevel(registry, name));
-        if (!SaveEntry(registry, *level, name, FullPath(save->second))) {
+        saved.emplace();
+        if (!SaveEntry(registry, *level, name, FullPath(save->second), *saved)) {
             return kExitFailed;
         }
     }
-    Deletion deletion = DeleteEntry(registry, name, level);
-    if (deletion.outcome.kind == outcome::Kind::NotFound) {
+    Deletion deletion = DeleteEntry(registry, name, level, saved ? &*saved : nullptr);
+    if (deletion.outcome.kind == outcome::Kind::NotFound && deletion.failedKey.empty() &&
+        !deletion.partly) {
         Say(text::Format(texts::kCliNoSuchEntry, {name}));
         return kExitFailed;
     }
     if (!deletion.outcome.Done()) {
+        std::string stopped = DeletionStopText(name, deletion, false);
+        if (!stopped.empty()) {
+            Say(stopped);
+            return kExitFailed;
+        }
         return Failure(deletion.outcome, text::Format(texts::kCliActionDelete, {name}));
     }
     Say(texts::kDeletedPrefix + name + texts::kDeletedSuffix);

@@ -9,6 +9,7 @@ enum class Kind {
     AccessDenied,   // the platform refused with error 5: administrator rights are needed
     NotFound,       // no such entry, key or file
     Exists,         // there is one of that name already
+    Changed,        // it is no longer what was read: something else changed it meanwhile
     BadName,        // not a name an entry can have
     NotExecutable,  // the file is not an executable
     RefusedFile,    // a file the program will not use: a backup that names keys outside the menu

@@ -4,6 +4,7 @@
 
 #include "common/Texts.h"
 #include "platform/CodePage.h"
+#include "platform/Shell.h"
 
 namespace text {
 namespace {
@@ -133,6 +134,35 @@ std::string CutAtCharacter(const std::string& text, std::size_t limit) {
         end = i;
     }
     return text.substr(0, end);
+}
+
+std::u16string Wide(const std::string& ansi) {
+    if (ansi.empty()) {
+        return std::u16string();
+    }
+    int size = platform::MultiByteToWideChar(ansi.c_str(), nullptr, 0);
+    if (size <= 0) {
+        return std::u16string();
+    }
+    std::u16string wide(static_cast<std::size_t>(size), u'\0');
+    int written = platform::MultiByteToWideChar(ansi.c_str(), wide.data(), size);
+    wide.resize(written > 0 ? static_cast<std::size_t>(written) - 1 : 0);
+    return wide;
+}
+
+std::string Ansi(const std::u16string& wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    int length = static_cast<int>(wide.size());
+    int size = platform::WideCharToMultiByte(wide.data(), length, nullptr, 0);
+    if (size <= 0) {
+        return std::string();
+    }
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    int written = platform::WideCharToMultiByte(wide.data(), length, ansi.data(), size);
+    ansi.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return ansi;
 }
 
 }  // namespace text

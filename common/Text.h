@@ -44,4 +44,10 @@ std::string Format(const std::string& pattern, std::initializer_list<std::string
 // The longest start of `text` of at most `limit` bytes that ends at a character boundary.
 std::string CutAtCharacter(const std::string& text, std::size_t limit);
 
+// A text in the ANSI code page as UTF-16, as the 8-bit registry calls take it; and UTF-16 back
+// in the ANSI code page, for a message (what the code page lacks comes out as the platform
+// makes it, '?' in code page 936).
+std::u16string Wide(const std::string& ansi);
+std::string Ansi(const std::u16string& wide);
+
 }  // namespace text

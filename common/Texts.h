@@ -32,6 +32,16 @@
     X(kDeletedPrefix, "删除名为 ")                                                                                                \
     X(kDeletedSuffix, " 的项成功！")                                                                                              \
     X(kDeleteFailedSuffix, " 的项失败！需要管理员权限！")                                                                         \
+    /* A deletion that stops, %1 the entry, %2 the key of it that refused (its path below the                                     \
+       entry), %3 why (kReasonNeedsAdmin, kReasonErrorCode). */                                                                   \
+    X(kDeleteFailedWithCode, "删除名为 %1 的项失败！错误代码：%2")                                                                \
+    X(kDeleteKeyRefused, "删除名为 %1 的项失败！其中的 %2 无法删除（%3），未删除任何内容！")                                      \
+    X(kDeleteChangedSinceRead, "删除名为 %1 的项失败！该项在读取后被修改，未删除任何内容！")                                      \
+    X(kDeleteStoppedPartway, "删除名为 %1 的项未完成！%2 无法删除（%3）！")                                                       \
+    X(kDeleteStoppedPartwayUndo,                                                                                                  \
+      "删除名为 %1 的项未完成！%2 无法删除（%3）。按 Ctrl+Z 可恢复已删除的部分。")                                                \
+    X(kReasonNeedsAdmin, "需要管理员权限")                                                                                        \
+    X(kReasonErrorCode, "错误代码：%1")                                                                                           \
     X(kRepairDone, "修复完成！")                                                                                                  \
     X(kCascadeText, "快捷")                                                                                                       \
                                                                                                                                   \
@@ -64,11 +74,12 @@
     X(kEnableFailed, "启用失败！需要管理员权限！")                                                                                \
     X(kUndoDonePrefix, "已恢复名为 ")                                                                                             \
     X(kUndoDoneSuffix, " 的项！")                                                                                                 \
-    X(kUndoExistsPrefix, "恢复失败！已有名为 ")                                                                                   \
-    X(kUndoExistsSuffix, " 的项！")                                                                                               \
     X(kUndoFailedPrefix, "恢复名为 ")                                                                                             \
     X(kUndoFailedSuffix, " 的项失败！需要管理员权限！")                                                                           \
+    X(kUndoFailedWithCode, "恢复名为 %1 的项失败！错误代码：%2")                                                                  \
     X(kTooLargeToUndo, "该项过大，删除后无法撤销。仍要删除吗?")                                                                   \
+    X(kChangedWhileRead, "该项在读取时被修改，删除后无法撤销。仍要删除吗?")                                                       \
+    X(kUndoMergeQuestion, "已有名为 %1 的项，要合并吗?")                                                                          \
     X(kTipFirstLevel, "一级菜单")                                                                                                 \
     X(kTipSecondLevel, "二级菜单（快捷）")                                                                                        \
     X(kTipCommand, "命令：")                                                                                                      \
@@ -110,7 +121,9 @@
     X(kCliDisabled, "已禁用名为 %1 的项！")                                                                                       \
     X(kCliEnabled, "已启用名为 %1 的项！")                                                                                        \
     X(kCliNotSaved, "无法写入文件 %1，未删除！")                                                                                  \
-    X(kCliTooLargeToSave, "名为 %1 的项过大或正在变化，无法保存，未删除！")                                                       \
+    X(kCliTooLargeToSave, "名为 %1 的项过大，无法保存，未删除！")                                                                 \
+    X(kCliChangedWhileSaving, "名为 %1 的项在读取时被修改，无法保存，未删除！")                                                   \
+    X(kCliActionSave, "保存名为 %1 的项")                                                                                         \
     X(kCliActionDelete, "删除名为 %1 的项")                                                                                       \
     X(kCliActionRepair, "修复图标")                                                                                               \
     X(kCliActionBackup, "备份")                                                                                                   \

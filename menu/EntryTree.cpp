@@ -2,257 +2,579 @@
 
 #include <cstdio>
 
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "platform/CodePage.h"
-#include "platform/Shell.h"
 #include "registry/ExplorerView.h"
 
 namespace {
 
-// The value-name buffer: room for the longest legal value name in the ANSI code page.
-constexpr std::uint32_t kValueNameBytes = platform::kMostBytesPerChar * 16383 + 1;
+// Every key of a kept tree is opened as a link where it is one: the handle is then the link
+// key itself, with its one value and no subkeys, and nothing is read or written through it.
+constexpr std::uint32_t kLinkItself = platform::kRegOptionOpenLink;
+// What writing a tree back asks of each key: no more, so that a key whose owner keeps other
+// rights to itself (TrustedInstaller) still takes the kept values.
+constexpr std::uint32_t kForWriting = platform::kKeyQueryValue | platform::kKeySetValue |
+                                      platform::kKeyCreateSubKey | platform::kKeyEnumerateSubKeys;
+constexpr char16_t kLinkValueName[] = u"SymbolicLinkValue";
+
+// A key name is at most 255 UTF-16 units; Wine takes one more.
+constexpr std::uint32_t kKeyNameChars = platform::kMaxKeyNameChars + 2;
 
 std::string ShellKeyPath(Level level) {
     return level == Level::First ? texts::kShellKeyPath : texts::kCascadeShellKeyPath;
 }
 
+bool SameName(const std::u16string& a, const std::u16string& b) {
+    return platform::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                          static_cast<int>(b.size()), true) == platform::kCstrEqual;
+}
+
+// Whether the values read from a key opened as a link make it one.
+bool IsLinkValue(const TreeValue& value) {
+    return value.type == platform::kRegLink && SameName(value.name, kLinkValueName);
+}
+
+// A read status that tells a key or value gone (or grown) while it was read.
+bool WentWhileRead(platform::Status status) {
+    return status == platform::kErrorFileNotFound || status == platform::kErrorNoMoreItems ||
+           status == platform::kErrorMoreData || status == platform::kErrorKeyDeleted;
+}
+
 struct Reading {
     const TreeLimits& limits;
     std::size_t keys = 0;
-    std::size_t dataBytes = 0;
-    std::vector<char> nameBuffer = std::vector<char>(kValueNameBytes);
-};
+    std::uint64_t bytes = 0;
+    platform::Status status = platform::kErrorSuccess;  // why a read Failed
 
-bool Counts(platform::KeyHandle key, std::uint32_t& subKeys, std::uint32_t& values) {
-    return platform::RegQueryInfoKeyA(key, &subKeys, &values) == platform::kErrorSuccess;
-}
+    // Counts `size` more bytes: false when that passes the budget. It is checked before it is
+    // added, so no count wraps, whatever size a call reports.
+    bool Count(std::uint64_t size) {
+        if (size > limits.dataBytes - bytes) {
+            return false;
+        }
+        bytes += size;
+        return true;
+    }
 
-TreeRead ReadKey(platform::KeyHandle key, KeyTree& tree, Reading& reading) {
-    if (++reading.keys > reading.limits.keys) {
-        return TreeRead::TooLarge;
-    }
-    std::uint32_t subKeys = 0;
-    std::uint32_t values = 0;
-    if (!Counts(key, subKeys, values)) {
-        return TreeRead::Failed;
-    }
-    for (std::uint32_t index = 0; index < values; ++index) {
-        std::uint32_t nameSize = kValueNameBytes;
-        std::uint32_t type = 0;
-        std::uint32_t size = 0;
-        if (platform::RegEnumValueA(key, index, reading.nameBuffer.data(), &nameSize, &type,
-                                    nullptr, &size) != platform::kErrorSuccess) {
+    TreeRead Failed(platform::Status failed) {
+        if (WentWhileRead(failed)) {
             return TreeRead::Changed;
         }
-        reading.dataBytes += size;
-        if (reading.dataBytes > reading.limits.dataBytes) {
+        status = failed;
+        return TreeRead::Failed;
+    }
+};
+
+TreeRead ReadValues(platform::KeyHandle key, const platform::KeyInfo& info, KeyTree& tree,
+                    Reading& reading) {
+    std::vector<char16_t> name(static_cast<std::size_t>(info.maxValueNameChars) + 1);
+    for (std::uint32_t index = 0; index < info.values; ++index) {
+        auto chars = static_cast<std::uint32_t>(name.size());
+        std::uint32_t type = 0;
+        std::uint32_t size = 0;
+        platform::Status status =
+            platform::RegEnumValueW(key, index, name.data(), &chars, &type, nullptr, &size);
+        if (status != platform::kErrorSuccess) {
+            return reading.Failed(status);
+        }
+        if (!reading.Count(2u * chars) || !reading.Count(size)) {
             return TreeRead::TooLarge;
         }
-        std::string data(size + 1, '\0');
-        nameSize = kValueNameBytes;
-        if (platform::RegEnumValueA(key, index, reading.nameBuffer.data(), &nameSize, &type,
-                                    reinterpret_cast<unsigned char*>(data.data()),
-                                    &size) != platform::kErrorSuccess) {
+        // Room for a zero unit that the platform may write after a string; the data is what
+        // the call counts.
+        std::string data(static_cast<std::size_t>(size) + 2, '\0');
+        std::uint32_t got = size + 2;
+        chars = static_cast<std::uint32_t>(name.size());
+        status = platform::RegEnumValueW(key, index, name.data(), &chars, &type,
+                                         reinterpret_cast<unsigned char*>(data.data()), &got);
+        if (status != platform::kErrorSuccess) {
+            return reading.Failed(status);
+        }
+        if (got != size) {
             return TreeRead::Changed;
         }
         data.resize(size);
-        tree.values.push_back(
-            TreeValue{std::string(reading.nameBuffer.data(), nameSize), type, std::move(data)});
+        tree.values.push_back(TreeValue{std::u16string(name.data(), chars), type, std::move(data)});
     }
-    char name[platform::kKeyNameBufferBytes];
-    for (std::uint32_t index = 0; index < subKeys; ++index) {
-        if (platform::RegEnumKeyA(key, index, name, sizeof name) != platform::kErrorSuccess) {
-            return TreeRead::Changed;
+    return TreeRead::Read;
+}
+
+TreeRead ReadKey(platform::KeyHandle key, KeyTree& tree, Reading& reading) {
+    if (++reading.keys > reading.limits.keys || !reading.Count(2u * tree.name.size())) {
+        return TreeRead::TooLarge;
+    }
+    platform::KeyInfo info;
+    platform::Status status = platform::RegQueryInfoKeyW(key, &info);
+    if (status != platform::kErrorSuccess) {
+        return reading.Failed(status);
+    }
+    tree.stamp = KeyStamp{info.subKeys, info.values, info.lastWriteTime};
+    if (TreeRead read = ReadValues(key, info, tree, reading); read != TreeRead::Read) {
+        return read;
+    }
+    for (const TreeValue& value : tree.values) {
+        tree.link = tree.link || (info.subKeys == 0 && IsLinkValue(value));
+    }
+    char16_t name[kKeyNameChars];
+    for (std::uint32_t index = 0; index < info.subKeys; ++index) {
+        std::uint32_t chars = kKeyNameChars;
+        status = platform::RegEnumKeyExW(key, index, name, &chars);
+        if (status != platform::kErrorSuccess) {
+            return reading.Failed(status);
         }
         OwnedKey child;
-        if (platform::RegOpenKeyExA(key, name, view::kRead, child.Receive()) !=
-            platform::kErrorSuccess) {
-            child.Release();
-            return TreeRead::Failed;
+        status = platform::RegOpenKeyExW(key, name, kLinkItself, view::kRead, child.Receive());
+        if (status != platform::kErrorSuccess) {
+            child.Release();  // a failed call hands back no key
+            return reading.Failed(status);
         }
-        tree.children.push_back(KeyTree{name, {}, {}});
-        TreeRead read = ReadKey(child.Get(), tree.children.back(), reading);
-        if (read != TreeRead::Read) {
+        tree.children.push_back(KeyTree{std::u16string(name, chars), false, {}, {}, {}});
+        if (TreeRead read = ReadKey(child.Get(), tree.children.back(), reading);
+            read != TreeRead::Read) {
             return read;
         }
     }
-    // What was counted first must still hold: otherwise something came or went meanwhile.
-    std::uint32_t subKeysAfter = 0;
-    std::uint32_t valuesAfter = 0;
-    if (!Counts(key, subKeysAfter, valuesAfter)) {
-        return TreeRead::Failed;
+    // The key as it was first must still be: otherwise something came, went or changed meanwhile.
+    KeyStamp after;
+    status = ReadKeyStamp(key, after);
+    if (status != platform::kErrorSuccess) {
+        return reading.Failed(status);
     }
-    return subKeysAfter == subKeys && valuesAfter == values ? TreeRead::Read : TreeRead::Changed;
+    return after == tree.stamp ? TreeRead::Read : TreeRead::Changed;
 }
 
-platform::Status WriteKey(platform::KeyHandle parent, const KeyTree& tree) {
-    OwnedKey key;
-    platform::Status status = platform::RegCreateKeyExA(parent, tree.name.c_str(),
-                                                        platform::kKeyAllAccess | view::kExplorer,
-                                                        key.Receive(), nullptr);
+// The name the level's listing stores for the entry typed as `typed`: 2 when there is none.
+platform::Status StoredName(platform::KeyHandle shell, const std::u16string& typed,
+                            std::u16string& stored) {
+    char16_t name[kKeyNameChars];
+    for (std::uint32_t index = 0;; ++index) {
+        std::uint32_t chars = kKeyNameChars;
+        platform::Status status = platform::RegEnumKeyExW(shell, index, name, &chars);
+        if (status == platform::kErrorNoMoreItems) {
+            return platform::kErrorFileNotFound;
+        }
+        if (status != platform::kErrorSuccess) {
+            return status;
+        }
+        if (SameName(std::u16string(name, chars), typed)) {
+            stored.assign(name, chars);
+            return platform::kErrorSuccess;
+        }
+    }
+}
+
+// ---- Writing a tree back
+
+// Keys by their names below the level's shell key.
+using Path = std::vector<std::u16string>;
+
+// What a restore changed, to take it away again when it fails part-way.
+struct Journal {
+    // The keys it made whose parents were there before: deleting them takes all it made.
+    std::vector<Path> made;
+    // The values it wrote on keys that were there before, with what they held.
+    struct Value {
+        Path key;
+        std::u16string name;
+        bool existed = false;
+        std::uint32_t type = 0;
+        std::string data;
+    };
+    std::vector<Value> values;
+};
+
+// Stores the data exactly as given: two units that are not zero follow it, so the platform adds
+// no zero of its own to a string that has none.
+platform::Status SetExactly(platform::KeyHandle key, const std::u16string& name, std::uint32_t type,
+                            const std::string& data) {
+    std::string padded = data + "\x01\x01";
+    return platform::RegSetValueExW(key, name.c_str(), type,
+                                    reinterpret_cast<const unsigned char*>(padded.data()),
+                                    static_cast<std::uint32_t>(data.size()));
+}
+
+// What a value holds now, for the journal: 2 when there is no such value.
+platform::Status ReadValue(platform::KeyHandle key, const std::u16string& name,
+                           Journal::Value& old) {
+    std::uint32_t size = 0;
+    platform::Status status =
+        platform::RegQueryValueExW(key, name.c_str(), &old.type, nullptr, &size);
     if (status != platform::kErrorSuccess) {
-        key.Release();
         return status;
     }
-    for (const TreeValue& value : tree.values) {
-        // The platform looks at the byte after string data: one that is not zero keeps a
-        // string stored without its zero as it was.
-        std::string data = value.data + '\x01';
-        status = platform::RegSetValueExA(key.Get(), value.name.c_str(), value.type,
-                                          reinterpret_cast<const unsigned char*>(data.data()),
-                                          static_cast<std::uint32_t>(value.data.size()));
-        if (status != platform::kErrorSuccess) {
-            return status;
-        }
+    old.data.assign(static_cast<std::size_t>(size) + 2, '\0');
+    std::uint32_t got = size + 2;
+    status = platform::RegQueryValueExW(key, name.c_str(), &old.type,
+                                        reinterpret_cast<unsigned char*>(old.data.data()), &got);
+    old.data.resize(got < size ? got : size);
+    return status;
+}
+
+bool IsLink(platform::KeyHandle key) {
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    return platform::RegQueryValueExW(key, kLinkValueName, &type, nullptr, &size) ==
+               platform::kErrorSuccess &&
+           type == platform::kRegLink;
+}
+
+// Opens the key at the first `count` names of `path` below `base`, each as a link where it is
+// one; with no names, `base` itself again.
+platform::Status OpenPath(platform::KeyHandle base, const Path& path, std::size_t count,
+                          std::uint32_t access, OwnedKey& key) {
+    OwnedKey held;
+    platform::KeyHandle at = base;
+    platform::Status status = platform::kErrorSuccess;
+    for (std::size_t i = 0; i < count && status == platform::kErrorSuccess; ++i) {
+        OwnedKey next;
+        status = platform::RegOpenKeyExW(at, path[i].c_str(), kLinkItself, access | view::kExplorer,
+                                         next.Receive());
+        held = std::move(next);
+        at = held.Get();
     }
-    for (const KeyTree& child : tree.children) {
-        status = WriteKey(key.Get(), child);
-        if (status != platform::kErrorSuccess) {
-            return status;
-        }
+    if (count == 0) {
+        status = platform::RegOpenKeyExW(base, u"", 0, access | view::kExplorer, held.Receive());
     }
+    if (status != platform::kErrorSuccess) {
+        held.Release();  // a failed call hands back no key
+        return status;
+    }
+    key = std::move(held);
     return platform::kErrorSuccess;
 }
 
-// UTF-16LE bytes of an ANSI text.
-std::string Utf16(const std::string& ansi) {
-    std::string bytes;
-    if (ansi.empty()) {
-        return bytes;
-    }
-    int size = platform::MultiByteToWideChar(ansi.c_str(), nullptr, 0);
-    std::vector<char16_t> wide(static_cast<std::size_t>(size > 0 ? size : 1), u'\0');
-    platform::MultiByteToWideChar(ansi.c_str(), wide.data(), size);
-    for (char16_t c : wide) {
-        if (c == 0) {
-            break;
+class Writer {
+  public:
+    explicit Writer(platform::KeyHandle base) : base_(base) {}
+
+    // Writes `tree` as the subkey of `parent` at `path` (its names from the base).
+    platform::Status Write(platform::KeyHandle parent, const KeyTree& tree, Path& path,
+                           bool parentMade) {
+        OwnedKey key;
+        bool made = false;
+        platform::Status status = platform::RegOpenKeyExW(
+            parent, tree.name.c_str(), kLinkItself, kForWriting | view::kExplorer, key.Receive());
+        if (status == platform::kErrorFileNotFound) {
+            key.Release();
+            status = platform::RegCreateKeyExW(
+                parent, tree.name.c_str(), tree.link ? platform::kRegOptionCreateLink : 0,
+                kForWriting | (tree.link ? platform::kKeyCreateLink : 0) | view::kExplorer,
+                key.Receive(), nullptr);
+            made = status == platform::kErrorSuccess;
+            if (made && !parentMade) {
+                journal_.made.push_back(path);
+            }
         }
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
+        if (status != platform::kErrorSuccess) {
+            key.Release();
+            return status;
+        }
+        // A link there where the kept key is none: writing below it would write into its
+        // target, somewhere else.
+        if (!made && !tree.link && IsLink(key.Get())) {
+            return platform::kErrorAlreadyExists;
+        }
+        for (const TreeValue& value : tree.values) {
+            Journal::Value old;
+            old.key = path;
+            old.name = value.name;
+            if (!made) {
+                status = ReadValue(key.Get(), value.name, old);
+                old.existed = status == platform::kErrorSuccess;
+                if (!old.existed && status != platform::kErrorFileNotFound) {
+                    return status;
+                }
+            }
+            status = SetExactly(key.Get(), value.name, value.type, value.data);
+            if (status != platform::kErrorSuccess) {
+                return status;
+            }
+            if (!made) {
+                journal_.values.push_back(std::move(old));
+            }
+        }
+        for (const KeyTree& child : tree.children) {
+            path.push_back(child.name);
+            status = Write(key.Get(), child, path, made);
+            path.pop_back();
+            if (status != platform::kErrorSuccess) {
+                return status;
+            }
+        }
+        return platform::kErrorSuccess;
     }
-    return bytes;
+
+    // Takes away what was written: the values put back, then the keys made deleted.
+    void Undo() {
+        for (auto value = journal_.values.rbegin(); value != journal_.values.rend(); ++value) {
+            OwnedKey key;
+            if (OpenPath(base_, value->key, value->key.size(), platform::kKeySetValue, key) ==
+                platform::kErrorSuccess) {
+                if (value->existed) {
+                    SetExactly(key.Get(), value->name, value->type, value->data);
+                } else {
+                    platform::RegDeleteValueW(key.Get(), value->name.c_str());
+                }
+            }
+        }
+        for (auto made = journal_.made.rbegin(); made != journal_.made.rend(); ++made) {
+            OwnedKey parent;
+            if (made->size() == 1) {
+                DeleteSubtree(base_, made->back());
+            } else if (OpenPath(base_, *made, made->size() - 1, platform::kKeyRead, parent) ==
+                       platform::kErrorSuccess) {
+                DeleteSubtree(parent.Get(), made->back());
+            }
+        }
+    }
+
+  private:
+    platform::KeyHandle base_;
+    Journal journal_;
+};
+
+// ---- The registry file
+
+// UTF-16LE text handed on in pieces of at most kPiece bytes.
+class FileText {
+  public:
+    explicit FileText(const std::function<bool(const std::string&)>& write) : write_(write) {}
+
+    void Put(char16_t unit) {
+        if (bytes_.size() + 2 > kPiece) {
+            Flush();
+        }
+        bytes_ += static_cast<char>(unit & 0xFF);
+        bytes_ += static_cast<char>(unit >> 8);
+    }
+    void Put(const std::u16string& text) {
+        for (char16_t unit : text) {
+            Put(unit);
+        }
+    }
+    // ASCII text.
+    void Put(const char* text) {
+        for (; *text != '\0'; ++text) {
+            Put(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+        }
+    }
+    void PutBytes(const std::string& bytes) { bytes_ += bytes; }
+
+    bool Flush() {
+        ok_ = ok_ && (bytes_.empty() || write_(bytes_));
+        bytes_.clear();
+        return ok_;
+    }
+    bool Ok() const { return ok_; }
+
+  private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    const std::function<bool(const std::string&)>& write_;
+    std::string bytes_;
+    bool ok_ = true;
+};
+
+// A quoted name or text as the registry editor writes it: backslashes and quotes escaped, one
+// UTF-16 unit at a time.
+void PutQuoted(FileText& text, const std::u16string& quoted) {
+    text.Put(u'"');
+    for (char16_t unit : quoted) {
+        if (unit == u'\\' || unit == u'"') {
+            text.Put(u'\\');
+        }
+        text.Put(unit);
+    }
+    text.Put(u'"');
 }
 
-// A quoted name or text as the registry editor writes it: backslashes and quotes escaped.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"') {
-            quoted += '\\';
-        }
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// Data as "hex:", "hex(2):" ... bytes, comma-separated. String types are written as the
-// registry holds them, in UTF-16LE.
-std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
+// Data as "hex:", "hex(2):" ... bytes, comma-separated.
+void PutHex(FileText& text, const std::string& bytes) {
+    static const char16_t kDigits[] = u"0123456789abcdef";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto byte = static_cast<unsigned char>(bytes[i]);
-        hex += (i == 0 ? "" : ",");
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xF];
-    }
-    return hex;
-}
-
-bool IsString(std::uint32_t type) {
-    return type == platform::kRegSz || type == platform::kRegExpandSz ||
-           type == platform::kRegMultiSz;
-}
-
-// UTF-16LE of string data read through the 8-bit calls, zeros inside kept.
-std::string StoredUtf16(const std::string& data) {
-    std::string bytes;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at <= data.size(); ++at) {
-        if (at == data.size() || data[at] == '\0') {
-            bytes += Utf16(data.substr(start, at - start));
-            if (at < data.size()) {
-                bytes += std::string("\0\0", 2);
-            }
-            start = at + 1;
+        if (i != 0) {
+            text.Put(u',');
         }
+        text.Put(kDigits[byte >> 4]);
+        text.Put(kDigits[byte & 0xF]);
     }
-    return bytes;
 }
 
-std::string ValueLine(const TreeValue& value) {
-    std::string line = value.name.empty() ? "@" : Quoted(value.name);
-    line += "=";
-    // A text in quotes, unless a line break or a zero inside it needs the bytes.
-    if (value.type == platform::kRegSz && !value.data.empty() && value.data.back() == '\0' &&
-        value.data.find('\0') == value.data.size() - 1 &&
-        value.data.find_first_of("\r\n") == std::string::npos) {
-        return line + Quoted(value.data.substr(0, value.data.size() - 1));
+// The units of string data, when it is a text that reads back the same from quotes: whole
+// units, one zero at the end and none before, no line break.
+bool QuotableText(const TreeValue& value, std::u16string& units) {
+    if (value.type != platform::kRegSz || value.data.size() < 2 || value.data.size() % 2 != 0) {
+        return false;
     }
-    if (value.type == platform::kRegDword && value.data.size() == 4) {
+    units.clear();
+    for (std::size_t i = 0; i < value.data.size(); i += 2) {
+        units += static_cast<char16_t>(static_cast<unsigned char>(value.data[i]) |
+                                       static_cast<unsigned char>(value.data[i + 1]) << 8);
+    }
+    if (units.back() != u'\0') {
+        return false;
+    }
+    units.pop_back();
+    return units.find_first_of(std::u16string(u"\r\n\0", 3)) == std::u16string::npos;
+}
+
+void PutValue(FileText& text, const TreeValue& value) {
+    if (value.name.empty()) {
+        text.Put(u'@');
+    } else {
+        PutQuoted(text, value.name);
+    }
+    text.Put(u'=');
+    std::u16string units;
+    if (QuotableText(value, units)) {
+        PutQuoted(text, units);
+    } else if (value.type == platform::kRegDword && value.data.size() == 4) {
+        std::uint32_t number = 0;
+        for (int i = 3; i >= 0; --i) {
+            number =
+                number << 8 | static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]);
+        }
         char dword[16];
-        std::uint32_t number = static_cast<unsigned char>(value.data[0]) |
-                               static_cast<unsigned char>(value.data[1]) << 8 |
-                               static_cast<unsigned char>(value.data[2]) << 16 |
-                               static_cast<std::uint32_t>(static_cast<unsigned char>(value.data[3]))
-                                   << 24;
-        std::snprintf(dword, sizeof dword, "dword:%08x", number);
-        return line + dword;
+        std::snprintf(dword, sizeof dword, "dword:%08x", static_cast<unsigned>(number));
+        text.Put(dword);
+    } else {
+        char kind[24];
+        if (value.type == platform::kRegBinary) {
+            std::snprintf(kind, sizeof kind, "hex:");
+        } else {
+            std::snprintf(kind, sizeof kind, "hex(%x):", static_cast<unsigned>(value.type));
+        }
+        text.Put(kind);
+        PutHex(text, value.data);
     }
-    std::string bytes = IsString(value.type) ? StoredUtf16(value.data) : value.data;
-    if (value.type == platform::kRegBinary) {
-        return line + "hex:" + Hex(bytes);
-    }
-    char kind[24];
-    std::snprintf(kind, sizeof kind, "hex(%x):", static_cast<unsigned>(value.type));
-    return line + kind + Hex(bytes);
+    text.Put(u"\r\n");
 }
 
-void AppendKey(const std::string& path, const KeyTree& tree, std::string& text) {
-    text += "[" + path + "]\r\n";
+void PutKey(FileText& text, std::u16string& path, const KeyTree& tree) {
+    text.Put(u'[');
+    text.Put(path);
+    text.Put(u"]\r\n");
     for (const TreeValue& value : tree.values) {
-        text += ValueLine(value) + "\r\n";
+        PutValue(text, value);
     }
-    text += "\r\n";
+    text.Put(u"\r\n");
     for (const KeyTree& child : tree.children) {
-        AppendKey(path + "\\" + child.name, child, text);
+        std::size_t length = path.size();
+        path += u'\\' + child.name;
+        PutKey(text, path, child);
+        path.resize(length);
     }
 }
 
 }  // namespace
 
 TreeRead ReadEntryTree(const RegistryAccess& registry, Level level, const std::string& name,
-                       KeyTree& tree, const TreeLimits& limits) {
-    tree = KeyTree{name, {}, {}};
-    OwnedKey shell = registry.OpenKey(ShellKeyPath(level));
+                       KeyTree& tree, const TreeLimits& limits, Outcome* failure) {
+    tree = KeyTree{};
+    Outcome ignored;
+    Outcome& why = failure != nullptr ? *failure : ignored;
+    why = Outcome{};
+    platform::Status status = platform::kErrorSuccess;
+    OwnedKey shell = registry.OpenKey(ShellKeyPath(level), false, &status);
+    if (shell && !name.empty()) {
+        status = StoredName(shell.Get(), text::Wide(name), tree.name);
+    } else if (shell) {
+        status = platform::kErrorFileNotFound;
+    }
     OwnedKey entry;
-    if (!shell || name.empty() ||
-        platform::RegOpenKeyExA(shell.Get(), name.c_str(), view::kRead, entry.Receive()) !=
-            platform::kErrorSuccess) {
+    if (status == platform::kErrorSuccess) {
+        status = platform::RegOpenKeyExW(shell.Get(), tree.name.c_str(), kLinkItself, view::kRead,
+                                         entry.Receive());
+    }
+    if (status != platform::kErrorSuccess) {
         entry.Release();
+        why = Outcome::FromStatus(status);
         return TreeRead::Failed;
     }
     Reading reading{limits};
-    return ReadKey(entry.Get(), tree, reading);
+    TreeRead read = ReadKey(entry.Get(), tree, reading);
+    if (read == TreeRead::Failed) {
+        why = Outcome::FromStatus(reading.status);
+    }
+    return read;
 }
 
-Outcome RestoreEntryTree(const RegistryAccess& registry, Level level, const KeyTree& tree) {
+KeyCheck StillAsRead(const KeyTree& tree) {
+    return [&tree](const KeyNames& names, const KeyStamp& now) {
+        const KeyTree* at = &tree;
+        for (const std::u16string& name : names) {
+            const KeyTree* found = nullptr;
+            for (const KeyTree& child : at->children) {
+                if (child.name == name) {
+                    found = &child;
+                    break;
+                }
+            }
+            if (found == nullptr) {
+                return false;
+            }
+            at = found;
+        }
+        return at->stamp == now;
+    };
+}
+
+Outcome RestoreEntryTree(const RegistryAccess& registry, Level level, const KeyTree& tree,
+                         bool merge) {
+    // The cascade's keys are made when missing, as part of what the restore made.
     platform::Status status = platform::kErrorSuccess;
-    OwnedKey shell = registry.OpenKey(ShellKeyPath(level), true, &status);
-    if (!shell) {
+    OwnedKey base = registry.OpenKey(texts::kShellKeyPath, true, &status);
+    if (!base) {
         return Outcome::FromStatus(status);
     }
-    OwnedKey existing;
-    if (platform::RegOpenKeyExA(shell.Get(), tree.name.c_str(), view::kRead, existing.Receive()) ==
-        platform::kErrorSuccess) {
-        return Outcome::Of(outcome::Kind::Exists);
+    Path path;
+    if (level == Level::Second) {
+        path = {u"ShortCut", u"shell"};
     }
-    existing.Release();
-    return Outcome::FromStatus(WriteKey(shell.Get(), tree));
+    OwnedKey shell;
+    status = OpenPath(base.Get(), path, path.size(), platform::kKeyRead, shell);
+    if (status == platform::kErrorSuccess && !merge) {
+        OwnedKey existing;
+        if (platform::RegOpenKeyExW(shell.Get(), tree.name.c_str(), kLinkItself, view::kRead,
+                                    existing.Receive()) == platform::kErrorSuccess) {
+            return Outcome::Of(outcome::Kind::Exists);
+        }
+        existing.Release();
+    }
+    // The kept tree below the levels that lead to it: written as keys with no values, where
+    // they are missing.
+    KeyTree whole = tree;
+    for (auto name = path.rbegin(); name != path.rend(); ++name) {
+        KeyTree above;
+        above.name = *name;
+        above.children.push_back(std::move(whole));
+        whole = std::move(above);
+    }
+    Writer writer(base.Get());
+    Path written = {whole.name};
+    status = writer.Write(base.Get(), whole, written, false);
+    if (status != platform::kErrorSuccess) {
+        writer.Undo();
+    }
+    return Outcome::FromStatus(status);
+}
+
+bool WriteRegistryFile(const std::string& parentKeyPath, const KeyTree& tree,
+                       const std::function<bool(const std::string&)>& write) {
+    FileText text(write);
+    text.PutBytes(std::string("\xFF\xFE", 2));
+    text.Put("Windows Registry Editor Version 5.00\r\n\r\n");
+    std::u16string path = text::Wide(parentKeyPath) + u'\\' + tree.name;
+    PutKey(text, path, tree);
+    return text.Flush();
 }
 
 std::string RegistryFileBytes(const std::string& parentKeyPath, const KeyTree& tree) {
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
-    AppendKey(parentKeyPath + "\\" + tree.name, tree, text);
-    return std::string("\xFF\xFE", 2) + StoredUtf16(text);
+    std::string bytes;
+    WriteRegistryFile(parentKeyPath, tree, [&bytes](const std::string& piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
 }

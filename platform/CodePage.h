@@ -26,6 +26,15 @@ bool IsDBCSLeadByte(unsigned char byte);
 // buffer), the number of bytes needed.
 int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size);
 
+// CompareStringOrdinal of two UTF-16 texts of the given lengths in units: kCstrLessThan,
+// kCstrEqual or kCstrGreaterThan, unit by unit; with `ignoreCase`, after each unit is put in
+// upper case by the system's table, as the registry compares key and value names.
+constexpr int kCstrLessThan = 1;
+constexpr int kCstrEqual = 2;
+constexpr int kCstrGreaterThan = 3;
+int CompareStringOrdinal(const char16_t* first, int firstLength, const char16_t* second,
+                         int secondLength, bool ignoreCase);
+
 // A text in the ANSI code page as UTF-8, and back (characters the code page lacks become '?').
 std::string AnsiToUtf8(const std::string& text);
 std::string Utf8ToAnsi(const std::string& text);

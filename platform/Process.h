@@ -3,6 +3,7 @@
 // process.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -96,10 +97,16 @@ std::uint64_t GetSystemTimeAsFileTime();
 // Writes `bytes` as the whole of the file `path`, made anew or replacing the one there; true
 // when every byte was written.
 bool WriteWholeFile(const char* path, const std::string& bytes);
+// A file written piece by piece: CreateFileA for writing (GENERIC_WRITE, no sharing,
+// CREATE_ALWAYS), the file made anew or emptied; null when it does not open. WriteFileBytes
+// appends `size` bytes, true when every byte was written; CloseHandle closes it, true when what
+// was written reached the file.
+ProcessHandle CreateFileForWriting(const char* path);
+bool WriteFileBytes(ProcessHandle file, const char* bytes, std::size_t size);
 
 // The error code that the last failed file or folder call below left (GetLastError).
 std::uint32_t GetLastError();
-constexpr std::uint32_t kErrorAlreadyExists = 183;
+constexpr std::uint32_t kFileErrorAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
 std::uint32_t GetCurrentProcessId();
 
 // CreateDirectoryA with the security descriptor given in the platform's text form (SDDL,

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "registry/ExplorerView.h"
 #include "registry/Paths.h"
+#include "registry/TreeDeletion.h"
 
 namespace {
 
@@ -45,28 +46,6 @@ void ListSubkeys(platform::KeyHandle key, std::vector<std::string>& names) {
         names.emplace_back(name);
         platform::DispatchWaitingMessages();
     }
-}
-
-// Deletes the subkey `name` of `parent` after its whole subtree, depth first, and gives the
-// status of the subkey's own deletion. Each level is reached from the handle of the level above,
-// so no path text grows with the depth or the length of the names: every key the
-// enumeration lists can be visited. The children are listed completely before any of them
-// is deleted; a child that cannot be deleted does not stop the others.
-platform::Status DeleteSubtree(platform::KeyHandle parent, const std::string& name) {
-    {
-        OwnedKey key;
-        if (platform::RegOpenKeyExA(parent, name.c_str(), view::kRead, key.Receive()) ==
-            platform::kErrorSuccess) {
-            std::vector<std::string> children;
-            ListSubkeys(key.Get(), children);
-            for (const std::string& child : children) {
-                DeleteSubtree(key.Get(), child);
-            }
-        } else {
-            key.Release();
-        }
-    }
-    return platform::RegDeleteKeyExA(parent, name.c_str(), view::kExplorer);
 }
 
 }  // namespace
@@ -349,7 +328,7 @@ bool RegistryAccess::DeleteKeyTree(const std::string& keyPath, platform::Status*
     if (!parent) {
         return false;
     }
-    result = DeleteSubtree(parent.Get(), keyPath.substr(last + 1));
+    result = DeleteSubtree(parent.Get(), text::Wide(keyPath.substr(last + 1))).status;
     return result == platform::kErrorSuccess;
 }
 

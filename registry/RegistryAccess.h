@@ -79,10 +79,11 @@ class RegistryAccess {
     // Environment references stay as stored.
     std::string ReadExpandString(const std::string& keyPath, const std::string& valueName) const;
 
-    // Deletes the key with all its subkeys, depth first, and returns true when the key itself
-    // went. A path ending in a backslash is refused: its last name would be empty, which
-    // would delete the parent. `status`, when given, receives why not: the platform's code
-    // from opening the parent or deleting the key (2 for a missing key, 5 without the rights),
+    // Deletes the key with all its subkeys as DeleteSubtree does (a link as a link, and nothing
+    // unless every key opens for deletion), and returns true when the key itself went. A path
+    // ending in a backslash is refused: its last name would be empty, which would delete the
+    // parent. `status`, when given, receives why not: the platform's code from opening the
+    // parent or a key of the tree, or deleting one (2 for a missing key, 5 without the rights),
     // or 161 for a refused path.
     bool DeleteKeyTree(const std::string& keyPath, platform::Status* status = nullptr) const;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "menu/EntryTree.h"
@@ -20,10 +21,14 @@ struct MainWindowState {
     // refresh rather than for every item at the refresh: -1 until then.
     std::vector<signed char> disabled;
 
-    // The deletions of this run that can be taken back, the most recent last.
+    // The deletions of this run that can be taken back, the most recent last: the tree as read
+    // before it went, and the entry's name as listed, for the messages. A deletion that went
+    // part of the way is put back into what is left of the entry without a question.
     struct Deletion {
         Level level;
         KeyTree tree;
+        std::string name;
+        bool partly = false;
         // The entry was replaced by an installed one of the same name: the undo takes that one
         // away before it puts this back.
         bool replaced = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Text.h"
 #include "common/Texts.h"
 #include "menu/Delete.h"
 #include "menu/EntryState.h"
@@ -80,37 +81,56 @@ std::optional<ListedItem> SelectedItem() {
     return ItemAt(platform::SendMessageA(EntryList(), platform::kLbGetCurSel, 0, 0));
 }
 
+// Tells that the entry `name` was not deleted, failing at its own key or in the read: rights
+// named only for error 5, any other failure by its code.
+std::string FailedText(const std::string& name, const Outcome& failed) {
+    if (failed.kind == outcome::Kind::AccessDenied) {
+        return texts::kDeletedPrefix + name + texts::kDeleteFailedSuffix;
+    }
+    return text::Format(texts::kDeleteFailedWithCode, {name, std::to_string(failed.code)});
+}
+
 // Reads the entry's tree to keep it for an undo. False when the entry is not to be deleted: the
 // tree could not be read, or it cannot be kept and the user would rather keep the entry.
 bool KeepForUndo(const ListedItem& item, std::optional<MainWindowState::Deletion>& kept) {
-    MainWindowState::Deletion deletion{*item.level, {}};
-    switch (ReadEntryTree(*registry, deletion.level, item.name, deletion.tree)) {
+    MainWindowState::Deletion deletion{*item.level, {}, item.name, false};
+    Outcome failure;
+    switch (ReadEntryTree(*registry, deletion.level, item.name, deletion.tree, TreeLimits(),
+                          &failure)) {
         case TreeRead::Read:
             kept = std::move(deletion);
             return true;
         case TreeRead::TooLarge:
-        case TreeRead::Changed:
             return AskOkCancel(texts::kTooLargeToUndo);
+        case TreeRead::Changed:
+            return AskOkCancel(texts::kChangedWhileRead);
         case TreeRead::Failed:
             break;
     }
-    ShowError(texts::kDeletedPrefix + item.name + texts::kDeleteFailedSuffix);
+    ShowError(FailedText(item.name, failure));
     return false;
 }
 
+// Deletes the entry; the tree kept for it goes on the undo stack when anything of the entry
+// went, even when the deletion stopped part of the way.
 void DeleteItem(const ListedItem& item) {
     std::optional<MainWindowState::Deletion> kept;
     if (item.level && !KeepForUndo(item, kept)) {
         return;
     }
-    if (!DeleteEntry(*registry, item.name, item.level).outcome.Done()) {
-        ShowError(texts::kDeletedPrefix + item.name + texts::kDeleteFailedSuffix);
-        return;
-    }
-    if (MainWindowState* state = MainState(); state != nullptr && kept) {
+    Deletion deletion = DeleteEntry(*registry, item.name, item.level, kept ? &kept->tree : nullptr);
+    MainWindowState* state = MainState();
+    bool keep = kept && state != nullptr && (deletion.outcome.Done() || deletion.partly);
+    if (keep) {
+        kept->partly = !deletion.outcome.Done();
         state->deletions.push_back(std::move(*kept));
     }
-    ShowInformation(texts::kDeletedPrefix + item.name + texts::kDeletedSuffix);
+    if (deletion.outcome.Done()) {
+        ShowInformation(texts::kDeletedPrefix + item.name + texts::kDeletedSuffix);
+        return;
+    }
+    std::string stopped = DeletionStopText(item.name, deletion, keep);
+    ShowError(stopped.empty() ? FailedText(item.name, deletion.outcome) : stopped);
 }
 
 }  // namespace
@@ -147,25 +167,35 @@ void UndoDeletion() {
     if (state == nullptr || state->deletions.empty()) {
         return;
     }
-    const MainWindowState::Deletion& last = state->deletions.back();
-    const std::string name = last.tree.name;
+    // Nothing else runs while a question is up, so the stack stays as it is meanwhile.
+    const std::size_t last = state->deletions.size() - 1;
+    const MainWindowState::Deletion& deletion = state->deletions[last];
+    const std::string name = deletion.name;
     Outcome restored = Outcome::Of(outcome::Kind::Done);
-    if (last.replaced) {
-        Outcome removed = DeleteEntry(*registry, name, last.level).outcome;
+    if (deletion.replaced) {
+        // The entry installed in its place goes first; it is no copy of anything kept.
+        Outcome removed = DeleteEntry(*registry, deletion.name, deletion.level).outcome;
         if (!removed.Done() && removed.kind != outcome::Kind::NotFound) {
             restored = removed;
         }
     }
     if (restored.Done()) {
-        restored = RestoreEntryTree(*registry, last.level, last.tree);
+        restored = RestoreEntryTree(*registry, deletion.level, deletion.tree, deletion.partly);
+    }
+    if (restored.kind == outcome::Kind::Exists) {
+        if (!AskOkCancel(text::Format(texts::kUndoMergeQuestion, {name}))) {
+            RefreshMenuList();
+            return;
+        }
+        restored = RestoreEntryTree(*registry, deletion.level, deletion.tree, true);
     }
     if (restored.Done()) {
-        state->deletions.pop_back();
+        state->deletions.erase(state->deletions.begin() + static_cast<std::ptrdiff_t>(last));
         ShowInformation(texts::kUndoDonePrefix + name + texts::kUndoDoneSuffix);
-    } else if (restored.kind == outcome::Kind::Exists) {
-        ShowError(texts::kUndoExistsPrefix + name + texts::kUndoExistsSuffix);
-    } else {
+    } else if (restored.kind == outcome::Kind::AccessDenied) {
         ShowError(texts::kUndoFailedPrefix + name + texts::kUndoFailedSuffix);
+    } else {
+        ShowError(text::Format(texts::kUndoFailedWithCode, {name, std::to_string(restored.code)}));
     }
     RefreshMenuList();
 }

@@ -163,14 +163,18 @@ namespace {
 // kept and the user would rather keep it, or the deletion failed.
 bool TakeAwayForReplacing(Level level, const std::string& name,
                           std::optional<MainWindowState::Deletion>& replaced) {
-    MainWindowState::Deletion kept{level, {}, true};
+    MainWindowState::Deletion kept{level, {}, name, false, true};
     switch (ReadEntryTree(*registry, level, name, kept.tree)) {
         case TreeRead::Read:
             replaced = std::move(kept);
             break;
         case TreeRead::TooLarge:
-        case TreeRead::Changed:
             if (!AskOkCancel(texts::kTooLargeToUndo)) {
+                return false;
+            }
+            break;
+        case TreeRead::Changed:
+            if (!AskOkCancel(texts::kChangedWhileRead)) {
                 return false;
             }
             break;
@@ -178,12 +182,19 @@ bool TakeAwayForReplacing(Level level, const std::string& name,
             ShowError(texts::kInstallFailed);
             return false;
     }
-    if (!DeleteEntry(*registry, name, level).outcome.Done()) {
-        replaced.reset();
-        ShowError(texts::kInstallFailed);
-        return false;
+    Deletion deletion = DeleteEntry(*registry, name, level, replaced ? &replaced->tree : nullptr);
+    if (deletion.outcome.Done()) {
+        return true;
     }
-    return true;
+    // Stopped part of the way: nothing new is written, and Ctrl+Z puts back what went.
+    if (MainWindowState* state = MainState(); state != nullptr && replaced && deletion.partly) {
+        replaced->partly = true;
+        replaced->replaced = false;
+        state->deletions.push_back(std::move(*replaced));
+    }
+    replaced.reset();
+    ShowError(texts::kInstallFailed);
+    return false;
 }
 
 }  // namespace

@@ -297,6 +297,20 @@ std::string Utf8ToAnsi(const std::string& text) {
     return host::WideToAnsi(host::Utf8ToWide(text.data(), text.size()));
 }
 
+int CompareStringOrdinal(const char16_t* first, int firstLength, const char16_t* second,
+                         int secondLength, bool ignoreCase) {
+    for (int i = 0; i < firstLength && i < secondLength; ++i) {
+        char16_t a = ignoreCase ? host::Fold(first[i], true) : first[i];
+        char16_t b = ignoreCase ? host::Fold(second[i], true) : second[i];
+        if (a != b) {
+            return a < b ? kCstrLessThan : kCstrGreaterThan;
+        }
+    }
+    return firstLength == secondLength  ? kCstrEqual
+           : firstLength < secondLength ? kCstrLessThan
+                                        : kCstrGreaterThan;
+}
+
 int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size) {
     if (text == nullptr || length <= 0) {
         return 0;

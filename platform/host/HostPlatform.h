@@ -188,6 +188,8 @@ std::optional<std::string> FolderSecurity(const std::string& path);
 std::vector<std::string> PathsBelow(const std::string& folder);
 // What GetCurrentProcessId answers (4242 after a reset).
 void SetProcessId(std::uint32_t id);
+// The most bytes the program handed to one file write since the reset.
+std::size_t LargestFileWrite();
 // Moves the clock of GetSystemTimeAsFileTime and of file stamps on (100 ns ticks).
 void AdvanceClock(std::uint64_t ticks);
 // What GetSystemWindowsDirectoryA answers.

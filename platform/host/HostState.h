@@ -26,6 +26,14 @@ struct KeyNode {
     Root root = Root::CurrentUser;
     KeyNode* parent = nullptr;
     bool deleted = false;
+    // A symbolic link: opening it reaches the key its SymbolicLinkValue names.
+    bool link = false;
+    // The stand-in's clock when the key itself last changed: made, a value set or deleted, a
+    // subkey made or deleted.
+    std::uint64_t lastWrite = 0;
+    // Rights that no handle of this key gets, as an entry of its security descriptor that
+    // denies them to everyone would (a key owned by TrustedInstaller, say).
+    std::uint32_t denied = 0;
     std::vector<std::shared_ptr<KeyNode>> children;  // in enumeration order
     std::vector<Value> values;                       // in the order they were first set
 };
@@ -36,12 +44,20 @@ struct OpenKey {
     // The key's names below its root as the caller named them, whichever view they led to: a
     // key opened relative to it is looked up again from the root in the view of that call.
     std::vector<std::u16string> names;
+    // Opened as a link (kRegOptionOpenLink): the handle stands for the link key itself.
+    bool asLink = false;
 };
 
 struct PlannedFailure {
     std::string function;
     std::size_t atCall = 0;  // the value of that function's call counter that fails
     Status code = kErrorSuccess;
+};
+
+struct PlannedAction {
+    std::string function;
+    std::size_t atCall = 0;
+    std::function<void()> action;
 };
 
 struct State {
@@ -51,6 +67,9 @@ struct State {
     bool elevated = true;
     std::map<std::string, std::size_t> calls;  // per function, and "*" for all
     std::vector<PlannedFailure> failures;
+    std::vector<PlannedAction> actions;
+    // Advances with every change, so that each change gets a later last-write time.
+    std::uint64_t clock = 0;
     std::function<void()> dispatcher;
     std::size_t messageDispatches = 0;
     std::vector<std::string> valuesSet;

@@ -63,6 +63,7 @@ struct ProcessState {
     std::map<std::uintptr_t, OpenFile> fileHandles;
     std::uint32_t lastError = 0;
     std::uint32_t processId = 4242;
+    std::size_t largestWrite = 0;
     std::vector<ProcessCall> processCalls;
     std::function<bool(const ProcessCall&)> processRunner;
     std::vector<ShellExecuteCall> shellCalls;
@@ -219,6 +220,9 @@ bool RemoveFile(const std::string& path) {
     }
     Process().files.erase(FoldedName(path));
     return true;
+}
+std::size_t LargestFileWrite() {
+    return Process().largestWrite;
 }
 std::optional<std::string> FileBytes(const std::string& path) {
     FileName* name = NameAt(Followed(path));
@@ -524,6 +528,7 @@ std::uint64_t GetSystemTimeAsFileTime() {
 }
 
 bool WriteWholeFile(const char* path, const std::string& bytes) {
+    Process().largestWrite = std::max(Process().largestWrite, bytes.size());
     if (path == nullptr) {
         return host::Fail(87);  // ERROR_INVALID_PARAMETER
     }
@@ -550,7 +555,7 @@ std::uint32_t GetCurrentProcessId() {
 bool CreateDirectoryA(const char* path, const char* securityDescriptor) {
     std::u16string folded = host::FoldedName(path);
     if (Process().files.count(folded) != 0 || Process().folders.count(folded) != 0) {
-        return host::Fail(kErrorAlreadyExists);
+        return host::Fail(kFileErrorAlreadyExists);
     }
     std::optional<std::string> security;
     if (securityDescriptor != nullptr) {
@@ -625,7 +630,36 @@ bool WriteWholeOpenFile(ProcessHandle file, const std::string& bytes) {
     if (open == Process().fileHandles.end()) {
         return host::Fail(6);
     }
+    Process().largestWrite = std::max(Process().largestWrite, bytes.size());
     *open->second.data = host::FileData{bytes, Process().clock};
+    return true;
+}
+
+ProcessHandle CreateFileForWriting(const char* path) {
+    std::optional<std::string> reached =
+        path != nullptr ? host::ReachedPath(path) : std::optional<std::string>();
+    if (!reached || !host::WriteFile(*reached, std::string())) {
+        return nullptr;
+    }
+    host::FileName* name = host::NameAt(host::Followed(*reached));
+    if (name == nullptr) {
+        return nullptr;
+    }
+    // Held open with no sharing: nobody else writes, replaces or deletes it meanwhile.
+    ProcessHandle file = host::NewHandle();
+    Process().fileHandles[reinterpret_cast<std::uintptr_t>(file)] =
+        host::OpenFile{name->data, false};
+    return file;
+}
+
+bool WriteFileBytes(ProcessHandle file, const char* bytes, std::size_t size) {
+    auto open = Process().fileHandles.find(reinterpret_cast<std::uintptr_t>(file));
+    if (open == Process().fileHandles.end()) {
+        return false;
+    }
+    open->second.data->bytes.append(bytes, size);
+    open->second.data->lastWrite = Process().clock;
+    Process().largestWrite = std::max(Process().largestWrite, size);
     return true;
 }
 

@@ -23,6 +23,28 @@ int WideCharToMultiByte(const char16_t* text, int length, char* buffer, int size
                                  size, nullptr, nullptr);
 }
 
+int CompareStringOrdinal(const char16_t* first, int firstLength, const char16_t* second,
+                         int secondLength, bool ignoreCase) {
+    // Looked up, not imported: Windows XP lacks it. There each text is put in upper case by
+    // the same system table and compared unit by unit, which is what the call does.
+    using Compare = int(WINAPI*)(LPCWCH, int, LPCWCH, int, BOOL);
+    static const Compare compare = reinterpret_cast<Compare>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "CompareStringOrdinal")));
+    auto a = reinterpret_cast<const wchar_t*>(first);
+    auto b = reinterpret_cast<const wchar_t*>(second);
+    if (compare != nullptr) {
+        return compare(a, firstLength, b, secondLength, ignoreCase ? TRUE : FALSE);
+    }
+    std::wstring x(a, static_cast<std::size_t>(firstLength));
+    std::wstring y(b, static_cast<std::size_t>(secondLength));
+    if (ignoreCase) {
+        ::CharUpperBuffW(x.data(), static_cast<DWORD>(x.size()));
+        ::CharUpperBuffW(y.data(), static_cast<DWORD>(y.size()));
+    }
+    int order = x.compare(y);
+    return order < 0 ? kCstrLessThan : order == 0 ? kCstrEqual : kCstrGreaterThan;
+}
+
 namespace {
 
 std::string Convert(const std::string& text, UINT from, UINT to) {

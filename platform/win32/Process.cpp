@@ -265,6 +265,26 @@ bool WriteWholeOpenFile(ProcessHandle file, const std::string& bytes) {
            written == bytes.size() && ::SetEndOfFile(file) != FALSE;
 }
 
+ProcessHandle CreateFileForWriting(const char* path) {
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE ? file : nullptr;
+}
+
+bool WriteFileBytes(ProcessHandle file, const char* bytes, std::size_t size) {
+    // WriteFile takes a 32-bit count: a larger piece goes in parts.
+    while (size > 0) {
+        DWORD part = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (::WriteFile(file, bytes, part, &written, nullptr) == FALSE || written != part) {
+            return false;
+        }
+        bytes += part;
+        size -= part;
+    }
+    return true;
+}
+
 void ExitProcess(std::uint32_t exitCode) {
     ::ExitProcess(exitCode);
 }

@@ -16,6 +16,7 @@
 #include "platform/Process.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
+#include "registry/RegistryAccess.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -283,7 +284,7 @@ TEST_F(CommandLine, WithoutALevelTheSecondIsTriedOnlyWhenTheFirstHasNoSuchEntry)
              {"delete, the first refusing",
               "Powershell",
               {"delete", "Powershell"},
-              [] { host::FailCall("RegDeleteKeyExA", 2, kErrorAccessDenied); },
+              [] { host::DenyKeyRights(kShell + "\\Powershell", kDelete); },
               kExitFailed,
               true,
               true,
@@ -291,7 +292,7 @@ TEST_F(CommandLine, WithoutALevelTheSecondIsTriedOnlyWhenTheFirstHasNoSuchEntry)
              {"delete --save, the first refusing",
               "Powershell",
               {"delete", "Powershell", "--save", file},
-              [] { host::FailCall("RegDeleteKeyExA", 2, kErrorAccessDenied); },
+              [] { host::DenyKeyRights(kShell + "\\Powershell", kDelete); },
               kExitFailed,
               true,
               true,
@@ -671,6 +672,135 @@ TEST_F(CommandLine, DeleteSavesTheEntryFirstAndRestoreBringsItBack) {
     EXPECT_EQ(kExitFailed, unsaved.exitCode);
     EXPECT_EQ(Line(text::Format(texts::kCliNotSaved, {file})), unsaved.error);
     EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Locked"));
+}
+
+// When delete --save cannot read the entry whole, it says why: no such entry, no rights, any
+// other error by its code, too large, or changed while read. Nothing is deleted or written.
+TEST_F(CommandLine, SaveNamesTheCauseOfAFailedRead) {
+    const std::string file = "C:\\Saves\\tool.reg";
+    const std::string save = text::Format(texts::kCliActionSave, {"Tool"});
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{"no such entry", [] { sandbox::CreateKey(kShell + "\\Other"); },
+                  text::Format(texts::kCliNoSuchEntry, {"Tool"})},
+             Case{"no right to read a key of it",
+                  [] { host::DenyKeyRights(kShell + "\\Tool\\command", kKeyQueryValue); },
+                  text::Format(texts::kCliFailedNeedsAdmin, {save})},
+             Case{"another error",
+                  [] {
+                      // Every read of a key's state fails so, whichever form is asked.
+                      host::FailCall("RegQueryInfoKeyA", 1, 1117);
+                      host::FailCall("RegQueryInfoKeyW", 1, 1117);
+                  },
+                  text::Format(texts::kCliFailedWithCode, {save, "1117"})},
+             Case{"too large",
+                  [] {
+                      sandbox::SetRaw(kShell + "\\Tool", "Blob", kRegBinary,
+                                      std::string(64u * 1024 * 1024 + 1, 'x'));
+                  },
+                  text::Format(texts::kCliTooLargeToSave, {"Tool"})},
+             Case{"changed while read",
+                  [] {
+                      auto add = [] {
+                          if (!sandbox::KeyExists(kShell + "\\Tool\\new")) {
+                              sandbox::CreateKey(kShell + "\\Tool\\new");
+                          }
+                      };
+                      host::BeforeCall("RegQueryInfoKeyA", 2, add);
+                      host::BeforeCall("RegQueryInfoKeyW", 2, add);
+                  },
+                  text::Format(texts::kCliChangedWhileSaving, {"Tool"})},
+         }) {
+        host::ResetPlatform();
+        if (std::string(c.label) != "no such entry") {
+            SeedEntry(kShell, "Tool", "\"t.exe\"");
+        }
+        c.make();
+        std::map<std::string, std::string> before = host::RegistrySnapshot();
+        Ran run = Command({"delete", "Tool", "--level", "1", "--save", file});
+        host::ClearFailures();
+        EXPECT_EQ(kExitFailed, run.exitCode) << c.label;
+        EXPECT_EQ(Line(c.told), run.error) << c.label;
+        EXPECT_FALSE(host::FileBytes(file).has_value()) << c.label;
+        if (std::string(c.label) != "changed while read") {
+            EXPECT_EQ(before, host::RegistrySnapshot()) << c.label;
+        }
+        EXPECT_TRUE(sandbox::KeyExists(kShell + "\\Tool") ||
+                    std::string(c.label) == "no such entry");
+    }
+}
+
+// The saved tree is named as the registry stores it, not as typed: a restore makes that key.
+TEST_F(CommandLine, DeleteSaveNamesTheTreeAsStored) {
+    SeedEntry(kShell, "Notepad", "notepad.exe");
+    const std::string file = "C:\\Saves\\notepad.reg";
+    Ran run = Command({"delete", "notepad", "--save", file});
+    EXPECT_EQ(kExitDone, run.exitCode) << run.error;
+    std::optional<std::string> bytes = host::FileBytes(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_NE(std::string::npos, bytes->find(sandbox::Utf16(u"\\shell\\Notepad]\r\n")));
+    EXPECT_EQ(std::string::npos, bytes->find(sandbox::Utf16(u"\\notepad]")));
+}
+
+// What was saved is what is deleted: an entry that changes after it was read and before it is
+// deleted stays whole, and the message says so.
+TEST_F(CommandLine, DeleteSaveDeletesNothingThatChangedSinceTheRead) {
+    SeedEntry(kShell, "Tool", "\"t.exe\"");
+    sandbox::SetText(kShell + "\\Tool\\sub", "a", "1");
+    const std::string file = "C:\\Saves\\tool.reg";
+    // Once the file is written, before the deletion begins, another process replaces a value of
+    // the entry (the counts stay as they were).
+    bool changed = false;
+    for (std::size_t nth = 1; nth <= 40; ++nth) {
+        host::BeforeCall("RegOpenKeyExA", nth, [&changed, file] {
+            if (!changed && host::FileBytes(file)) {
+                changed = true;
+                RegistryAccess other;
+                other.DeleteValue(kShell + "\\Tool\\sub", "a");
+                other.WriteString(kShell + "\\Tool\\sub", "b", "2");
+            }
+        });
+    }
+    Ran run = Command({"delete", "Tool", "--save", file});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(kExitFailed, run.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kDeleteChangedSinceRead, {"Tool"})), run.error);
+    EXPECT_EQ("2", Text(kShell + "\\Tool\\sub", "b"));
+    EXPECT_EQ("\"t.exe\"", Text(kShell + "\\Tool\\command", ""));
+}
+
+// A deletion that could not finish deletes nothing: a second-level entry that refuses keeps the
+// whole cascade, and the message names it and why.
+TEST_F(CommandLine, DeleteOfATreeWithAKeyThatRefusesDeletesNothing) {
+    SeedEntry(kCascadeShell, "Inner", "\"i.exe\"");
+    SeedEntry(kCascadeShell, "Owned", "\"o.exe\"");
+    SeedEntry(kCascadeShell, "Zed", "\"z.exe\"");
+    host::DenyKeyRights(kCascadeShell + "\\Owned\\command", kDelete);
+    std::map<std::string, std::string> before = host::RegistrySnapshot();
+    Ran run = Command({"delete", "ShortCut"});
+    EXPECT_EQ(kExitFailed, run.exitCode);
+    EXPECT_EQ(Line(text::Format(texts::kDeleteKeyRefused,
+                                {"ShortCut", "shell\\Owned\\command", texts::kReasonNeedsAdmin})),
+              run.error);
+    EXPECT_EQ(before, host::RegistrySnapshot());
+}
+
+// The saved file is written piece by piece, never built whole in memory: a tree of megabytes
+// goes out in pieces of at most 64 KB.
+TEST_F(CommandLine, DeleteSaveWritesTheFileInPieces) {
+    SeedEntry(kShell, "Big", "\"b.exe\"");
+    sandbox::SetRaw(kShell + "\\Big", "Blob", kRegBinary, std::string(1024 * 1024, 'x'));
+    const std::string file = "C:\\Saves\\big.reg";
+    Ran run = Command({"delete", "Big", "--save", file});
+    EXPECT_EQ(kExitDone, run.exitCode) << run.error;
+    std::optional<std::string> bytes = host::FileBytes(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_LT(6u * 1024 * 1024, bytes->size()) << "three characters a byte, in UTF-16";
+    EXPECT_GE(64u * 1024, host::LargestFileWrite());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Every user action, run once with each of its registry calls failing in turn: nothing
-// crashes, nothing stays open, the message tells the truth, and nothing outside the entry
-// changes. A new action joins by adding a row.
+// crashes, nothing stays open, the message tells the truth (its icon, and its text one of those
+// the action may show), nothing outside the entry changes, and nothing is lost: whatever a
+// deletion took, Ctrl+Z puts back exactly, and an undo that fails leaves nothing of itself. A new
+// action joins by adding a row.
 #include <gtest/gtest.h>
 
 #include <strings.h>
@@ -13,7 +15,9 @@
 
 #include "app/Program.h"
 #include "cli/CommandLine.h"
+#include "common/Text.h"
 #include "common/Texts.h"
+#include "platform/CodePage.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "support/Sandbox.h"
@@ -23,6 +27,7 @@
 namespace {
 
 using namespace platform;
+using namespace std::string_literals;
 namespace host = platform::host;
 using Step = std::function<void()>;
 
@@ -31,6 +36,7 @@ const std::string kCascade = kShell + "\\ShortCut";
 const std::string kCascadeShell = texts::kCascadeShellKeyPath;
 const std::string kApp = "C:\\Apps\\app.exe";
 const std::string kOwn = "C:\\Tools\\Ventrix.exe";
+const std::string kSaved = "C:\\Saves\\entry.reg";
 
 WindowHandle Main() {
     return host::TopLevelWindows().front();
@@ -45,6 +51,57 @@ std::string Text(const std::string& key, const std::string& value) {
 }
 std::string Sz(const std::string& text) {
     return std::string(text.c_str(), text.size() + 1);
+}
+
+// A text that a message may show: a shown text with its placeholders filled, where kAny stands
+// for any part (the key that refused, an error code).
+const std::string kAny = "\x01";
+bool Matches(const std::string& text, const std::string& pattern) {
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0;;) {
+        std::size_t wildcard = pattern.find(kAny, from);
+        pieces.push_back(pattern.substr(from, wildcard - from));
+        if (wildcard == std::string::npos) {
+            break;
+        }
+        from = wildcard + kAny.size();
+    }
+    if (pieces.size() == 1) {
+        return text == pattern;
+    }
+    // The first piece begins the text, the last ends it, and the others come in order between.
+    const std::string& first = pieces.front();
+    const std::string& last = pieces.back();
+    if (text.compare(0, first.size(), first) != 0) {
+        return false;
+    }
+    std::size_t at = first.size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        std::size_t found = text.find(pieces[i], at);
+        if (found == std::string::npos) {
+            return false;
+        }
+        at = found + pieces[i].size();
+    }
+    return text.size() >= at + last.size() &&
+           text.compare(text.size() - last.size(), last.size(), last) == 0;
+}
+bool MatchesAny(const std::string& text, const std::vector<std::string>& patterns) {
+    for (const std::string& pattern : patterns) {
+        if (Matches(text, pattern)) {
+            return true;
+        }
+    }
+    return false;
+}
+// What deleting the entry `name` in the window may say.
+std::vector<std::string> DeletionTexts(const std::string& name) {
+    return {texts::kDeletedPrefix + name + texts::kDeletedSuffix,
+            texts::kDeletedPrefix + name + texts::kDeleteFailedSuffix,
+            text::Format(texts::kDeleteFailedWithCode, {name, kAny}),
+            text::Format(texts::kDeleteKeyRefused, {name, kAny, kAny}),
+            text::Format(texts::kDeleteChangedSinceRead, {name}),
+            text::Format(texts::kDeleteStoppedPartwayUndo, {name, kAny, kAny})};
 }
 
 void SeedEntries() {
@@ -113,6 +170,12 @@ struct Action {
     std::vector<Step> setUp = {};
     // Success shows nothing (the list shows it); only a failure is told.
     bool toldOnlyWhenFailing = false;
+    // The texts its reports may show (kAny for a part that varies); none: not checked.
+    std::vector<std::string> told = {};
+    // A deletion: whatever it took, Ctrl+Z puts back exactly.
+    bool undoable = false;
+    // An undo: one that fails leaves the registry as it found it.
+    bool wholeOrNothing = false;
 };
 
 std::vector<Action> Actions() {
@@ -148,7 +211,12 @@ std::vector<Action> Actions() {
          },
          {Select("Solo")},
          {kShell + "\\Solo"},
-         [] { return !sandbox::KeyExists(kShell + "\\Solo"); }},
+         [] { return !sandbox::KeyExists(kShell + "\\Solo"); },
+         {},
+         {},
+         false,
+         DeletionTexts("Solo"),
+         true},
         {"delete, second level",
          [] {
              SeedEntries();
@@ -156,7 +224,12 @@ std::vector<Action> Actions() {
          },
          {Select("Inner")},
          {kCascadeShell + "\\Inner"},
-         [] { return !sandbox::KeyExists(kCascadeShell + "\\Inner"); }},
+         [] { return !sandbox::KeyExists(kCascadeShell + "\\Inner"); },
+         {},
+         {},
+         false,
+         DeletionTexts("Inner"),
+         true},
         {"delete, the cascade",
          [] {
              SeedEntries();
@@ -164,7 +237,12 @@ std::vector<Action> Actions() {
          },
          {Select("ShortCut")},
          {kCascade},
-         [] { return !sandbox::KeyExists(kCascade); }},
+         [] { return !sandbox::KeyExists(kCascade); },
+         {},
+         {},
+         false,
+         DeletionTexts("ShortCut"),
+         true},
         {"repair",
          [] {
              SeedEntries();
@@ -207,7 +285,13 @@ std::vector<Action> Actions() {
                     Text(kCascadeShell + "\\Inner\\deeper\\more", "v") == Sz("w");
          },
          {},
-         {Select("Inner")}},
+         {Select("Inner")},
+         false,
+         {texts::kUndoDonePrefix + "Inner"s + texts::kUndoDoneSuffix,
+          texts::kUndoFailedPrefix + "Inner"s + texts::kUndoFailedSuffix,
+          text::Format(texts::kUndoFailedWithCode, {"Inner", kAny})},
+         false,
+         true},
         {"refresh",
          [] {
              SeedEntries();
@@ -239,15 +323,22 @@ bool Below(const std::string& path, const std::string& key) {
     return path.size() == key.size() || path[key.size()] == '\\';
 }
 
-const std::set<std::string> kReads = {"RegOpenKeyA",   "RegOpenKeyExA",    "RegEnumKeyA",
-                                      "RegEnumValueA", "RegQueryValueExA", "RegQueryInfoKeyA"};
+const std::set<std::string> kReads = {"RegOpenKeyA",      "RegOpenKeyExA",    "RegEnumKeyA",
+                                      "RegEnumValueA",    "RegQueryValueExA", "RegQueryInfoKeyA",
+                                      "RegOpenKeyExW",    "RegEnumKeyExW",    "RegEnumValueW",
+                                      "RegQueryValueExW", "RegQueryInfoKeyW"};
 
 struct Outcome {
     std::vector<std::string> calls;  // the registry functions the action called
     std::vector<host::MessageBoxCall> reports;
+    std::vector<host::MessageBoxCall> questions;
     std::map<std::string, std::string> before;
     std::map<std::string, std::string> after;
     bool happened = true;
+    // Exact, and after a Ctrl+Z that followed a deletion which took anything.
+    std::map<std::string, std::string> exactBefore;
+    std::map<std::string, std::string> exactAfter;
+    std::map<std::string, std::string> afterUndo;
 };
 
 // Runs the program with the action, its nth registry call failing with `code` (0: none).
@@ -271,6 +362,7 @@ Outcome RunAction(const Action& action, std::size_t nth, Status code) {
     std::vector<Step> steps = action.setUp;
     steps.push_back([&] {
         outcome.before = host::RegistrySnapshot();
+        outcome.exactBefore = host::ExactRegistrySnapshot();
         firstCall = host::RegistryCallLog().size();
         firstBox = host::MessageBoxes().size();
         if (nth != 0) {
@@ -284,12 +376,16 @@ Outcome RunAction(const Action& action, std::size_t nth, Status code) {
         outcome.calls.assign(log.begin() + static_cast<long>(firstCall), log.end());
         std::vector<host::MessageBoxCall> boxes = host::MessageBoxes();
         for (std::size_t i = firstBox; i < boxes.size(); ++i) {
-            if ((boxes[i].flags & kMbIconQuestion) == 0) {
-                outcome.reports.push_back(boxes[i]);
-            }
+            ((boxes[i].flags & kMbIconQuestion) == 0 ? outcome.reports : outcome.questions)
+                .push_back(boxes[i]);
         }
         outcome.after = host::RegistrySnapshot();
+        outcome.exactAfter = host::ExactRegistrySnapshot();
         outcome.happened = action.happened ? action.happened() : true;
+        if (action.undoable && outcome.exactAfter != outcome.exactBefore) {
+            host::PressKey(Main(), kVkZ, true);
+            outcome.afterUndo = host::ExactRegistrySnapshot();
+        }
         host::AnswerMessageBoxes({2});
         host::PressCloseBox(Main());
     });
@@ -350,6 +446,20 @@ void Check(const Action& action, const Outcome& outcome, const std::string& labe
     } else {
         EXPECT_TRUE(reportedFailure && !reportedSuccess) << label << ": failed, but not reported";
     }
+    if (!action.told.empty()) {
+        for (const host::MessageBoxCall& report : outcome.reports) {
+            EXPECT_TRUE(MatchesAny(report.text, action.told)) << label << ": told " << report.text;
+        }
+    }
+    // A deletion that took anything can be taken back whole, unless the user agreed to lose it
+    // (a question beyond the first, which asks whether to delete at all).
+    if (action.undoable && outcome.exactAfter != outcome.exactBefore &&
+        outcome.questions.size() <= 1) {
+        EXPECT_EQ(outcome.exactBefore, outcome.afterUndo) << label << ": Ctrl+Z did not undo it";
+    }
+    if (action.wholeOrNothing && !outcome.happened) {
+        EXPECT_EQ(outcome.exactBefore, outcome.exactAfter) << label << ": a failed undo left keys";
+    }
     std::vector<std::string> changeable = action.mayChange;
     if (code == kErrorFileNotFound) {
         changeable.insert(changeable.end(), action.mayChangeWhenToldMissing.begin(),
@@ -368,7 +478,36 @@ struct CommandLineAction {
     // Whether what was asked for happened; none: the command always exits with 0 (a listing).
     std::function<bool()> happened;
     std::vector<std::string> mayChangeWhenToldMissing = {};
+    // The lines it may write to standard error (kAny for a part that varies); none: not checked.
+    std::vector<std::string> told = {};
+    // The file delete --save writes: whatever the command took from the registry is in it.
+    std::string saved = {};
 };
+
+// What deleting the entry `name` from the command line may say; with --save also what saving
+// may say.
+std::vector<std::string> CommandDeletionTexts(const std::string& name, bool save) {
+    const std::string action = text::Format(texts::kCliActionDelete, {name});
+    std::vector<std::string> told = {
+        texts::kDeletedPrefix + name + texts::kDeletedSuffix,
+        text::Format(texts::kCliFailedNeedsAdmin, {action}),
+        text::Format(texts::kCliFailedWithCode, {action, kAny}),
+        text::Format(texts::kCliNoSuchEntry, {name}),
+        text::Format(texts::kDeleteKeyRefused, {name, kAny, kAny}),
+        text::Format(texts::kDeleteChangedSinceRead, {name}),
+        text::Format(texts::kDeleteStoppedPartway, {name, kAny, kAny})};
+    if (save) {
+        const std::string saving = text::Format(texts::kCliActionSave, {name});
+        told.push_back(text::Format(texts::kCliFailedNeedsAdmin, {saving}));
+        told.push_back(text::Format(texts::kCliFailedWithCode, {saving, kAny}));
+        told.push_back(text::Format(texts::kCliTooLargeToSave, {name}));
+        told.push_back(text::Format(texts::kCliChangedWhileSaving, {name}));
+    }
+    for (std::string& line : told) {
+        line = AnsiToUtf8(line) + "\r\n";
+    }
+    return told;
+}
 
 std::vector<CommandLineAction> CommandLineActions() {
     return {
@@ -395,7 +534,9 @@ std::vector<CommandLineAction> CommandLineActions() {
          },
          {"delete", "Inner"},
          {kCascadeShell + "\\Inner"},
-         [] { return !sandbox::KeyExists(kCascadeShell + "\\Inner"); }},
+         [] { return !sandbox::KeyExists(kCascadeShell + "\\Inner"); },
+         {},
+         CommandDeletionTexts("Inner", false)},
         {"VentrixCmd delete, first level",
          [] {
              SeedEntries();
@@ -403,7 +544,31 @@ std::vector<CommandLineAction> CommandLineActions() {
          },
          {"delete", "Solo", "--level", "1"},
          {kShell + "\\Solo"},
-         [] { return !sandbox::KeyExists(kShell + "\\Solo"); }},
+         [] { return !sandbox::KeyExists(kShell + "\\Solo"); },
+         {},
+         CommandDeletionTexts("Solo", false)},
+        {"VentrixCmd delete --save, second level",
+         [] {
+             SeedEntries();
+             SeedCascade();
+         },
+         {"delete", "Inner", "--save", kSaved},
+         {kCascadeShell + "\\Inner"},
+         [] { return !sandbox::KeyExists(kCascadeShell + "\\Inner") && host::FileBytes(kSaved); },
+         {},
+         CommandDeletionTexts("Inner", true),
+         kSaved},
+        {"VentrixCmd delete --save, the cascade",
+         [] {
+             SeedEntries();
+             SeedCascade();
+         },
+         {"delete", "ShortCut", "--save", kSaved},
+         {kCascade},
+         [] { return !sandbox::KeyExists(kCascade) && host::FileBytes(kSaved); },
+         {},
+         CommandDeletionTexts("ShortCut", true),
+         kSaved},
         {"VentrixCmd list",
          [] {
              SeedEntries();
@@ -455,6 +620,13 @@ void CheckCommandLine(const CommandLineAction& action, const CommandLineOutcome&
             << label << ": " << outcome.error;
     } else {
         EXPECT_EQ(0, outcome.exitCode) << label;
+    }
+    if (!action.told.empty()) {
+        EXPECT_TRUE(MatchesAny(outcome.error, action.told)) << label << ": told " << outcome.error;
+    }
+    if (!action.saved.empty() && outcome.after != outcome.before) {
+        EXPECT_TRUE(host::FileBytes(action.saved).has_value())
+            << label << ": the registry changed, yet nothing was saved";
     }
     std::vector<std::string> changeable = action.mayChange;
     if (code == kErrorFileNotFound) {

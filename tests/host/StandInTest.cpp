@@ -2,6 +2,7 @@
 // switch and the message dispatcher, and the system's behaviour under them; and its files and
 // folders, with hard links, reparse points and names that answer each open anew.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,59 @@ TEST_F(StandIn, PlannedFailuresHitTheNthCall) {
     host::FailCall("*", 1, kErrorFileNotFound);
     EXPECT_FALSE(registry.KeyOrValueExists(kUser));
     EXPECT_EQ(before + 1, host::RegistryCallCount());
+}
+
+// A key whose security denies rights (one owned by TrustedInstaller, say) refuses them to every
+// open, whoever asks; an open for the most allowed gets the rest, and a deletion by name fails.
+TEST_F(StandIn, RightsDeniedOnAKeyAreRefusedToEveryOpen) {
+    const std::string owned = std::string(kMachine) + "\\Owned";
+    sandbox::SetText(owned, "v", "x");
+    host::DenyKeyRights(owned, kDelete | kKeySetValue);
+    KeyHandle machine = RootKey(Root::LocalMachine);
+    const char* path = "SOFTWARE\\VentrixTests\\Owned";
+    struct Case {
+        const char* label;
+        std::uint32_t access;
+        Status expected;
+    };
+    for (const Case& c : {
+             Case{"read", kKeyRead, kErrorSuccess},
+             Case{"delete", kKeyRead | kDelete, kErrorAccessDenied},
+             Case{"write", kKeyWrite, kErrorAccessDenied},
+         }) {
+        OwnedKey key;
+        EXPECT_EQ(c.expected,
+                  RegOpenKeyExA(machine, path, c.access | kKeyWow6464Key, key.Receive()))
+            << c.label;
+        if (c.expected != kErrorSuccess) {
+            EXPECT_EQ(nullptr, key.Release()) << c.label;
+        }
+    }
+    OwnedKey most;
+    ASSERT_EQ(kErrorSuccess,
+              RegOpenKeyExA(machine, path, kMaximumAllowed | kKeyWow6464Key, most.Receive()));
+    const unsigned char data[] = "y";
+    EXPECT_EQ(kErrorAccessDenied, RegSetValueExA(most.Get(), "v", kRegSz, data, 2));
+    EXPECT_EQ(kErrorAccessDenied, NtDeleteKey(most.Get()));
+    most.Reset();
+    OwnedKey parent;
+    ASSERT_EQ(kErrorSuccess, RegOpenKeyExA(machine, sandbox::kMachineSub,
+                                           kKeyAllAccess | kKeyWow6464Key, parent.Receive()));
+    EXPECT_EQ(kErrorAccessDenied, RegDeleteKeyExA(parent.Get(), "Owned", kKeyWow6464Key));
+    EXPECT_EQ("x", registry.ReadString(owned, "v"));
+}
+
+// An action planned before a call runs then, as another process acting at that moment would;
+// its own calls are counted and never run it again.
+TEST_F(StandIn, AnActionRunsJustBeforeTheChosenCall) {
+    sandbox::SetText(kUser, "v", "before");
+    std::vector<std::string> seen;
+    // Each read queries twice, the size first: the third query begins the second read.
+    host::BeforeCall("RegQueryValueExA", 3, [&] { sandbox::SetText(kUser, "v", "after"); });
+    for (int i = 0; i < 3; ++i) {
+        seen.push_back(registry.ReadString(kUser, "v"));
+    }
+    EXPECT_EQ((std::vector<std::string>{"before", "after", "after"}), seen);
 }
 
 TEST_F(StandIn, WithoutElevationLocalMachineIsReadOnly) {
@@ -129,11 +183,26 @@ TEST_F(StandIn, APartlyDeletedTreeStaysPartlyDeleted) {
     for (const char* leaf : {"\\A\\A1", "\\B\\B1"}) {
         sandbox::CreateKey(top + leaf);
     }
-    // Deletion order: A1, A, B1, B, Tree. The third deletion (B1) fails.
-    host::FailCall("RegDeleteKeyExA", 3, kErrorAccessDenied);
+    // Deletion order: A1, A, B1, B, Tree. The third deletion (B1) fails, and ends it.
+    host::FailCall("NtDeleteKey", 3, kErrorAccessDenied);
     EXPECT_FALSE(registry.DeleteKeyTree(top));
     EXPECT_FALSE(sandbox::KeyExists(top + "\\A"));
     EXPECT_TRUE(sandbox::KeyExists(top + "\\B\\B1"));
+}
+
+// Before anything is deleted, every key of the tree must open for deletion: one that will not
+// keeps the whole tree, and the status says why.
+TEST_F(StandIn, ATreeWithAKeyThatRefusesDeletionIsLeftWhole) {
+    const std::string top = std::string(kMachine) + "\\Tree";
+    for (const char* leaf : {"\\A\\A1", "\\B\\B1", "\\C"}) {
+        sandbox::CreateKey(top + leaf);
+    }
+    host::DenyKeyRights(top + "\\B\\B1", kDelete);
+    const std::map<std::string, std::string> before = host::RegistrySnapshot();
+    Status status = kErrorSuccess;
+    EXPECT_FALSE(registry.DeleteKeyTree(top, &status));
+    EXPECT_EQ(kErrorAccessDenied, status);
+    EXPECT_EQ(before, host::RegistrySnapshot());
 }
 
 TEST_F(StandIn, AKeyThatWillNotOpenForWritingIsCreatedInstead) {
@@ -401,7 +470,7 @@ TEST_F(FileStandIn, FoldersAreMadeNewAndRemovedEmpty) {
     for (const char* taken :
          {"C:\\windows\\Temp\\private", "C:\\Data\\x.txt", "C:\\windows\\Temp\\Junction"}) {
         EXPECT_FALSE(CreateDirectoryA(taken, nullptr)) << taken;
-        EXPECT_EQ(kErrorAlreadyExists, GetLastError()) << taken;
+        EXPECT_EQ(kFileErrorAlreadyExists, GetLastError()) << taken;
     }
     ASSERT_TRUE(WriteWholeFile((folder + "\\a.reg").c_str(), "a"));
     EXPECT_EQ((std::vector<std::string>{folder + "\\a.reg"}), host::PathsBelow(folder));

@@ -223,11 +223,11 @@ TEST_F(SwitchAndUndo, CtrlZPutsTheLastDeletionBackExactly) {
         bool gone = false;
         Items listedBefore;
         Items listedAfter;
-        Run({Record(before), [&] { listedBefore = Listed(); }, DoubleClickItem(c.name),
-             [&] { gone = host::RegistrySnapshot() != before; }, Key(kVkZ, true),
-             [&] { listedAfter = Listed(); }});
+        Run({[&] { before = host::ExactRegistrySnapshot(); }, [&] { listedBefore = Listed(); },
+             DoubleClickItem(c.name), [&] { gone = host::ExactRegistrySnapshot() != before; },
+             Key(kVkZ, true), [&] { listedAfter = Listed(); }});
         EXPECT_TRUE(gone) << c.label;
-        EXPECT_EQ(before, host::RegistrySnapshot()) << c.label;
+        EXPECT_EQ(before, host::ExactRegistrySnapshot()) << c.label;
         EXPECT_EQ(listedBefore, listedAfter) << c.label << ": the list refreshed";
         EXPECT_EQ((std::vector<std::string>{
                       texts::kDeleteQuestionPrefix + c.name + texts::kDeleteQuestionSuffix,
@@ -256,27 +256,157 @@ TEST_F(SwitchAndUndo, DeletionsComeBackMostRecentFirstAndThenNothingIsShown) {
     EXPECT_EQ(texts::kUndoDonePrefix + "Solo"s + texts::kUndoDoneSuffix, shown[5]);
 }
 
-// A name that is there again is not written over; the deletion stays to be undone later. A
-// refused write is told as such.
-TEST_F(SwitchAndUndo, AnUndoIsRefusedWhileTheNameExistsAndToldWhenAWriteFails) {
+// A name that is there again is not written over without a question: Cancel leaves the
+// registry as it is and the deletion on the stack. A refused write is told as such, and the
+// deletion stays too.
+TEST_F(SwitchAndUndo, AnUndoAsksWhileTheNameExistsAndIsToldWhenAWriteFails) {
     SeedMenu();
     Snapshot before;
     Snapshot withNewOne;
     Run({Record(before), DoubleClickItem("Solo"),
          [] { sandbox::SetText(kShell + "\\solo\\command", "", "new.exe"); }, Record(withNewOne),
-         Key(kVkZ, true),
+         [] { host::AnswerMessageBoxes({2}); }, Key(kVkZ, true),
          [&] { EXPECT_EQ(withNewOne, host::RegistrySnapshot()) << "nothing written"; },
          DoubleClickItem("solo"), [] { host::SetElevated(false); }, Key(kVkZ, true),
          [] { host::SetElevated(true); }, Key(kVkZ, true)});
     std::vector<std::string> shown = Messages();
     ASSERT_EQ(7u, shown.size());
-    EXPECT_EQ(texts::kUndoExistsPrefix + "Solo"s + texts::kUndoExistsSuffix, shown[2]);
-    EXPECT_EQ(kMbIconHand | kMbTaskModal, Boxes()[2].flags);
+    EXPECT_EQ(text::Format(texts::kUndoMergeQuestion, {"Solo"}), shown[2]);
+    EXPECT_EQ(kMbOkCancel | kMbIconQuestion | kMbTaskModal, Boxes()[2].flags);
     EXPECT_EQ(texts::kUndoFailedPrefix + "solo"s + texts::kUndoFailedSuffix, shown[5]);
     EXPECT_EQ(kMbIconHand | kMbTaskModal, Boxes()[5].flags);
     // The latest deletion ("solo") came back, the refused one stays below it on the stack.
     EXPECT_EQ(texts::kUndoDonePrefix + "solo"s + texts::kUndoDoneSuffix, shown[6]);
     EXPECT_EQ("new.exe", Text(kShell + "\\solo\\command", ""));
+}
+
+// The cascade deleted, then made again by a new second-level entry: Ctrl+Z asks to merge. OK
+// puts every kept key and value back into the cascade there now (a value of other data takes the
+// kept data) and keeps what only the new cascade has; until then nothing is written, and the
+// older deletions stay reachable.
+TEST_F(SwitchAndUndo, AnUndoWhoseNameIsThereAgainMergesIntoItWhenAsked) {
+    SeedMenu();
+    sandbox::SetText(kCascadeShell + "\\Two\\command", "", "2.exe");
+    Snapshot before;
+    Snapshot withNewCascade;
+    Snapshot afterCancel;
+    Run({Record(before), DoubleClickItem("Other"), DoubleClickItem("ShortCut"),
+         [] {
+             sandbox::SetText(kCascade, "MUIVerb", "新的");
+             sandbox::SetText(kCascadeShell + "\\New\\command", "", "new.exe");
+         },
+         Record(withNewCascade), [] { host::AnswerMessageBoxes({2}); }, Key(kVkZ, true),
+         Record(afterCancel), [] { host::AnswerMessageBoxes({kIdOk}); }, Key(kVkZ, true),
+         Key(kVkZ, true)});
+    EXPECT_EQ(withNewCascade, afterCancel) << "Cancel writes nothing";
+    Snapshot expected = before;
+    for (const std::string& key : {kCascadeShell + "\\New", kCascadeShell + "\\New\\command"}) {
+        expected[key] = withNewCascade.at(key);
+    }
+    EXPECT_EQ(expected, host::RegistrySnapshot());
+    std::vector<std::string> shown = Messages();
+    ASSERT_EQ(8u, shown.size());
+    EXPECT_EQ(text::Format(texts::kUndoMergeQuestion, {"ShortCut"}), shown[4]);
+    EXPECT_EQ(kMbOkCancel | kMbIconQuestion | kMbTaskModal, Boxes()[4].flags);
+    EXPECT_EQ(text::Format(texts::kUndoMergeQuestion, {"ShortCut"}), shown[5]);
+    EXPECT_EQ(texts::kUndoDonePrefix + "ShortCut"s + texts::kUndoDoneSuffix, shown[6]);
+    EXPECT_EQ(texts::kUndoDonePrefix + "Other"s + texts::kUndoDoneSuffix, shown[7]);
+}
+
+// An undo that fails part-way takes away what it made: the registry is as it was before the
+// undo, the deletion stays to be undone again, and the message names the cause.
+TEST_F(SwitchAndUndo, AnUndoThatFailsPartWayRemovesWhatItMade) {
+    struct Case {
+        Status code;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{kErrorAccessDenied,
+                  texts::kUndoFailedPrefix + "Solo"s + texts::kUndoFailedSuffix},
+             Case{1021, text::Format(texts::kUndoFailedWithCode, {"Solo", "1021"})},
+         }) {
+        host::ResetPlatform();
+        SeedMenu();
+        sandbox::SetText(kShell + "\\Solo\\deeper", "a", "1");
+        sandbox::SetText(kShell + "\\Solo\\deeper", "b", "2");
+        Snapshot before;
+        Snapshot deleted;
+        Snapshot afterFailure;
+        Run({Record(before), DoubleClickItem("Solo"), Record(deleted),
+             [&c] {
+                 // The third value written is refused, whichever form writes it.
+                 host::FailCall("RegSetValueExA", 3, c.code);
+                 host::FailCall("RegSetValueExW", 3, c.code);
+             },
+             Key(kVkZ, true), [] { host::ClearFailures(); }, Record(afterFailure),
+             Key(kVkZ, true)});
+        EXPECT_EQ(deleted, afterFailure) << c.code << ": nothing the failed undo made is left";
+        EXPECT_EQ(before, host::RegistrySnapshot()) << c.code << ": the deletion stayed";
+        std::vector<std::string> shown = Messages();
+        ASSERT_EQ(4u, shown.size()) << c.code;
+        EXPECT_EQ(c.told, shown[2]);
+        EXPECT_EQ(kMbIconHand | kMbTaskModal, Boxes()[2].flags);
+        EXPECT_EQ(texts::kUndoDonePrefix + "Solo"s + texts::kUndoDoneSuffix, shown[3]);
+    }
+}
+
+// Before anything is deleted, every key of the entry must open for deletion: a key that will
+// not (one owned by TrustedInstaller, say) keeps the whole entry, and the message names it.
+TEST_F(SwitchAndUndo, ADeletionThatCannotFinishDeletesNothingAndSaysWhy) {
+    struct Case {
+        const char* label;
+        std::string name;
+        std::string denied;  // the key that refuses
+        std::string told;
+    };
+    const std::string admin = texts::kReasonNeedsAdmin;
+    for (const Case& c : {
+             Case{"a second-level entry in the cascade", "ShortCut", kCascadeShell + "\\Owned",
+                  text::Format(texts::kDeleteKeyRefused, {"ShortCut", "shell\\Owned", admin})},
+             Case{"a key deep in an entry", "Solo", kShell + "\\Solo\\a\\b",
+                  text::Format(texts::kDeleteKeyRefused, {"Solo", "a\\b", admin})},
+             Case{"the entry itself", "Solo", kShell + "\\Solo",
+                  texts::kDeletedPrefix + "Solo"s + texts::kDeleteFailedSuffix},
+         }) {
+        host::ResetPlatform();
+        SeedMenu();
+        sandbox::SetText(kCascadeShell + "\\Owned\\command", "", "o.exe");
+        sandbox::SetText(kCascadeShell + "\\Zed\\command", "", "z.exe");
+        sandbox::SetText(kShell + "\\Solo\\a\\b", "v", "x");
+        host::DenyKeyRights(c.denied, kDelete);
+        Snapshot before;
+        Run({Record(before), DoubleClickItem(c.name), Key(kVkZ, true)});
+        EXPECT_EQ(before, host::RegistrySnapshot()) << c.label;
+        std::vector<std::string> shown = Messages();
+        ASSERT_EQ(2u, shown.size()) << c.label << ": nothing to undo";
+        EXPECT_EQ(c.told, shown[1]) << c.label;
+        EXPECT_EQ(kMbIconHand | kMbTaskModal, Boxes()[1].flags) << c.label;
+    }
+}
+
+// A deletion that still fails part-way keeps the tree it read: Ctrl+Z puts back what went.
+TEST_F(SwitchAndUndo, APartlyFailedDeletionIsKeptForCtrlZ) {
+    SeedMenu();
+    sandbox::SetText(kCascadeShell + "\\Two\\command", "", "2.exe");
+    sandbox::SetText(kCascadeShell + "\\Three\\command", "", "3.exe");
+    Snapshot before;
+    Snapshot partly;
+    Run({[&] { before = host::ExactRegistrySnapshot(); },
+         [] {
+             // The second key deletion fails, whichever call makes it.
+             host::FailCall("RegDeleteKeyExA", 2, kErrorAccessDenied);
+             host::FailCall("NtDeleteKey", 2, kErrorAccessDenied);
+         },
+         DoubleClickItem("ShortCut"), [] { host::ClearFailures(); },
+         [&] { partly = host::ExactRegistrySnapshot(); }, Key(kVkZ, true)});
+    EXPECT_NE(before, partly) << "the deletion went part of the way";
+    EXPECT_EQ(before, host::ExactRegistrySnapshot());
+    std::vector<std::string> shown = Messages();
+    ASSERT_EQ(3u, shown.size());
+    EXPECT_EQ(text::Format(texts::kDeleteStoppedPartwayUndo,
+                           {"ShortCut", "shell\\Inner", texts::kReasonNeedsAdmin}),
+              shown[1]);
+    EXPECT_EQ(texts::kUndoDonePrefix + "ShortCut"s + texts::kUndoDoneSuffix, shown[2]);
 }
 
 // A tree that cannot be kept is deleted only when the user agrees to lose it for good.
@@ -285,6 +415,17 @@ TEST_F(SwitchAndUndo, ATreeThatCannotBeKeptIsDeletedOnlyAfterAskingAndNotUndone)
         const char* label;
         std::function<void()> seed;
         std::function<void()> beforeDeleting;
+        const char* question;
+    };
+    // A subkey that comes while the entry is read: before the entry's own state is taken again.
+    auto addWhileRead = [] {
+        auto add = [] {
+            if (!sandbox::KeyExists(kShell + "\\Big\\new")) {
+                sandbox::CreateKey(kShell + "\\Big\\new");
+            }
+        };
+        host::BeforeCall("RegQueryInfoKeyA", 2, add);
+        host::BeforeCall("RegQueryInfoKeyW", 2, add);
     };
     for (const Case& c : {
              Case{"past 64 MB",
@@ -292,10 +433,10 @@ TEST_F(SwitchAndUndo, ATreeThatCannotBeKeptIsDeletedOnlyAfterAskingAndNotUndone)
                       sandbox::SetRaw(kShell + "\\Big", "Blob", kRegBinary,
                                       std::string(64u * 1024 * 1024 + 1, 'x'));
                   },
-                  [] {}},
+                  [] {}, texts::kTooLargeToUndo},
              Case{"changed while read",
-                  [] { sandbox::SetText(kShell + "\\Big\\command", "", "b.exe"); },
-                  [] { host::FailCall("RegEnumKeyA", 1, kErrorNoMoreItems); }},
+                  [] { sandbox::SetText(kShell + "\\Big\\command", "", "b.exe"); }, addWhileRead,
+                  texts::kChangedWhileRead},
          }) {
         for (int answer : {2, kIdOk}) {
             host::ResetPlatform();
@@ -307,7 +448,7 @@ TEST_F(SwitchAndUndo, ATreeThatCannotBeKeptIsDeletedOnlyAfterAskingAndNotUndone)
                  Key(kVkZ, true)});
             std::vector<std::string> shown = Messages();
             ASSERT_LE(2u, shown.size()) << c.label;
-            EXPECT_EQ(texts::kTooLargeToUndo, shown[1]) << c.label;
+            EXPECT_EQ(c.question, shown[1]) << c.label;
             EXPECT_EQ(kMbOkCancel | kMbIconQuestion | kMbTaskModal, Boxes()[1].flags) << c.label;
             EXPECT_EQ(answer != kIdOk, sandbox::KeyExists(kShell + "\\Big")) << c.label;
             // Deleted: the success, and Ctrl+Z has nothing to put back.

@@ -90,6 +90,58 @@ std::optional<RawValue> QueryRaw(const std::string& keyPath, const std::string& 
     return value;
 }
 
+void CreateSubkey(const std::string& keyPath, const std::u16string& name) {
+    OwnedKey parent = Open(keyPath, true, View::Explorer);
+    ASSERT_TRUE(parent) << "cannot create " << keyPath;
+    OwnedKey key;
+    ASSERT_EQ(platform::kErrorSuccess,
+              platform::RegCreateKeyExW(parent.Get(), name.c_str(), 0,
+                                        platform::kKeyAllAccess | platform::kKeyWow6464Key,
+                                        key.Receive(), nullptr));
+}
+
+void SetExact(const std::string& keyPath, const std::u16string& valueName, std::uint32_t type,
+              const std::string& bytes) {
+    OwnedKey key = Open(keyPath, true, View::Explorer);
+    ASSERT_TRUE(key) << "cannot create " << keyPath;
+    // Two units that are not zero follow the data: the platform adds no zero of its own.
+    std::string padded = bytes + "\x01\x01";
+    ASSERT_EQ(platform::kErrorSuccess,
+              platform::RegSetValueExW(key.Get(), valueName.c_str(), type,
+                                       reinterpret_cast<const unsigned char*>(padded.data()),
+                                       static_cast<std::uint32_t>(bytes.size())));
+}
+
+std::string Utf16(const std::u16string& text) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+void CreateLink(const std::string& keyPath, const std::u16string& name, const std::string& target) {
+    const std::string machine = "HKEY_LOCAL_MACHINE\\";
+    ASSERT_EQ(0u, target.rfind(machine, 0)) << target;
+    std::u16string full = u"\\REGISTRY\\MACHINE\\";
+    for (char c : target.substr(machine.size())) {
+        full += static_cast<char16_t>(static_cast<unsigned char>(c));  // ASCII paths only
+    }
+    OwnedKey parent = Open(keyPath, true, View::Explorer);
+    ASSERT_TRUE(parent) << "cannot create " << keyPath;
+    OwnedKey link;
+    ASSERT_EQ(platform::kErrorSuccess,
+              platform::RegCreateKeyExW(parent.Get(), name.c_str(), platform::kRegOptionCreateLink,
+                                        platform::kKeyAllAccess | platform::kKeyWow6464Key,
+                                        link.Receive(), nullptr));
+    std::string bytes = Utf16(full) + "\x01\x01";
+    ASSERT_EQ(platform::kErrorSuccess,
+              platform::RegSetValueExW(link.Get(), u"SymbolicLinkValue", platform::kRegLink,
+                                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<std::uint32_t>(bytes.size() - 2)));
+}
+
 void RegistryCase::SetUp() {
     Clear();
 }

@@ -58,6 +58,18 @@ struct RawValue {
 std::optional<RawValue> QueryRaw(const std::string& keyPath, const std::string& valueName,
                                  View view = View::Explorer);
 
+// Through the wide calls, so that neither a name nor data passes through the ANSI code page:
+// a subkey of the key named `keyPath`, and a value stored byte for byte as given (a string
+// without its zero stays without it, one of odd length keeps its odd byte).
+void CreateSubkey(const std::string& keyPath, const std::u16string& name);
+void SetExact(const std::string& keyPath, const std::u16string& valueName, std::uint32_t type,
+              const std::string& bytes);
+// The bytes of a UTF-16 text, little-endian, as the registry stores strings.
+std::string Utf16(const std::u16string& text);
+// Makes the subkey `name` of `keyPath` a symbolic link to the key `target` (a key path text
+// below HKEY_LOCAL_MACHINE, in the 64-bit view).
+void CreateLink(const std::string& keyPath, const std::u16string& name, const std::string& target);
+
 // The fixture of every registry case: the scratch keys are cleared before and after, and
 // afterwards no key may be left open.
 class RegistryCase : public ::testing::Test {

@@ -669,6 +669,57 @@ TEST_F(CommandLineE2E, SwitchingAndSavingKeepEveryByte) {
     }
 }
 
+// A registry link inside an entry, to a key outside the menu: delete --save saves the link and
+// deletes it as a link; the key it named stays whole, and no byte of it is in the saved file.
+TEST_F(CommandLineE2E, ALinkInAnEntryIsDeletedAsALinkAndItsTargetKept) {
+    const char* targetSub = "SOFTWARE\\VentrixLinkTarget";
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, targetSub);
+    ASSERT_EQ("", driver::WriteTree(targetSub, {{"", {{"Precious", Text("keep me")}}},
+                                                {"Inner", {{"More", Text("and me")}}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Seed({{"链接 ✔", {{"Icon", Text("x.exe")}}}, {"链接 ✔\\command", {{"", Text("x.exe")}}}}));
+    HKEY entry = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                              driver::Wide(std::string(kShellSub) + "\\链接 ✔").c_str(), 0,
+                              KEY_ALL_ACCESS, &entry));
+    HKEY link = nullptr;
+    LONG created = ::RegCreateKeyExW(entry, L"捷径", 0, nullptr, REG_OPTION_CREATE_LINK,
+                                     KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr);
+    ::RegCloseKey(entry);
+    ASSERT_EQ(ERROR_SUCCESS, created);
+    const std::wstring target = L"\\REGISTRY\\MACHINE\\SOFTWARE\\VentrixLinkTarget";
+    LONG set = ::RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK,
+                                reinterpret_cast<const BYTE*>(target.data()),
+                                static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+    ::RegCloseKey(link);
+    ASSERT_EQ(ERROR_SUCCESS, set);
+
+    const std::string saved = InRunFolder("链接.reg");
+    made.push_back(saved);
+    ConsoleRun deleted = Run({"delete", "链接 ✔", "--save", saved});
+    EXPECT_EQ(static_cast<DWORD>(kExitDone), deleted.exitCode) << Describe(deleted);
+    EXPECT_FALSE(KeyExists(std::string(kShellSub) + "\\链接 ✔"));
+    Tree kept;
+    std::string problems;
+    ASSERT_TRUE(driver::ReadTree(targetSub, &kept, &problems));
+    EXPECT_EQ("", Differences({{"", {{"Precious", Text("keep me")}}},
+                               {"Inner", {{"More", Text("and me")}}}},
+                              kept));
+    std::string file;
+    ASSERT_TRUE(driver::ReadFileBytes(saved, &file));
+    const std::wstring precious = L"Precious";
+    EXPECT_EQ(std::string::npos,
+              file.find(std::string(reinterpret_cast<const char*>(precious.data()),
+                                    precious.size() * sizeof(wchar_t))));
+    const std::wstring linkLine = L"\"SymbolicLinkValue\"=hex(6):5c,00,52,00,45,00";
+    EXPECT_NE(std::string::npos,
+              file.find(std::string(reinterpret_cast<const char*>(linkLine.data()),
+                                    linkLine.size() * sizeof(wchar_t))))
+        << "the link's own value is saved";
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, targetSub);
+}
+
 // Exit code 2 and the usage on standard error for every way to call it wrongly, a non-executable
 // among them; exit code 1 for a file that is not there; `help` prints the usage on standard
 // output. None of them writes to the registry.
