@@ -264,6 +264,11 @@ int Add(const Command& command, const std::string& ownExecutable) {
     }
     EnablePrivilege();
     Outcome written = WriteEntry(name, file.path, at, ownExecutable);
+    if (written.kind == outcome::Kind::Exists) {
+        // Made by another process since it was looked up: left as it is.
+        Say(text::Format(texts::kCliEntryExists, {name}));
+        return kExitFailed;
+    }
     if (!written.Done()) {
         return Failure(written, text::Format(texts::kCliActionAdd, {name}));
     }

@@ -3,6 +3,8 @@
 #include "common/OwnedHandle.h"
 #include "common/Text.h"
 #include "platform/Process.h"
+#include "registry/ExplorerView.h"
+#include "registry/OwnedKey.h"
 #include "registry/RegistryValue.h"
 
 namespace {
@@ -70,7 +72,22 @@ Outcome WriteEntry(const std::string& name, const std::string& executable, Level
         shell = texts::kCascadeShellValuePath;
     }
     const std::string key = shell + name;
-    platform::Status status = Write(key + "\\", "");
+    // The entry's key is made new: one that is there already (another process made it since the
+    // name was looked up) is left as it is, never written over unasked.
+    OwnedKey made;
+    std::uint32_t disposition = 0;
+    platform::Status status =
+        platform::RegCreateKeyExA(platform::RootKey(platform::Root::LocalMachine), key.c_str(),
+                                  view::kMost, made.Receive(), &disposition);
+    if (status != platform::kErrorSuccess) {
+        made.Release();
+        return Outcome::FromStatus(status);
+    }
+    if (disposition != platform::kCreatedNewKey) {
+        return Outcome::Of(outcome::Kind::Exists);
+    }
+    made.Reset();
+    status = Write(key + "\\", "");
     status = Write(key + "\\command\\", Command(executable), status);
     status = Write(key + "\\Icon", executable, status);
     if (level == Level::Second) {

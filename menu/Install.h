@@ -15,6 +15,7 @@ int EnablePrivilege(const std::string& privilege = texts::kDebugPrivilege);
 // quoted command and its Icon, and at the second level its MUIVerb. Each value is written only
 // when the one before it was. At the second level the cascade "快捷" is written first when its
 // default value is known to be missing, its Icon being `cascadeIcon`. Done when every value of
-// the entry was written.
+// the entry was written; Exists, with nothing of the entry written, when its key is there
+// already (a replaced entry is deleted first).
 Outcome WriteEntry(const std::string& name, const std::string& executable, Level level,
                    const std::string& cascadeIcon);

@@ -158,11 +158,14 @@ void CloseNameChoiceWindow() {
 
 namespace {
 
-// Deletes the entry an install is about to replace, its tree kept in `replaced` for Ctrl+Z. False,
-// with nothing deleted, when it is not to be replaced: its tree could not be read, or cannot be
-// kept and the user would rather keep it, or the deletion failed.
-bool TakeAwayForReplacing(Level level, const std::string& name,
-                          std::optional<MainWindowState::Deletion>& replaced) {
+// What came of taking away an entry that an install replaces.
+enum class TakenAway { Done, Declined, Failed };
+
+// Deletes the entry an install is about to replace, its tree kept in `replaced` for Ctrl+Z.
+// Declined when its tree cannot be kept and the user would rather keep it; Failed, told, when
+// its tree could not be read or the deletion failed.
+TakenAway TakeAwayForReplacing(Level level, const std::string& name,
+                               std::optional<MainWindowState::Deletion>& replaced) {
     MainWindowState::Deletion kept{level, {}, name, false, true};
     switch (ReadEntryTree(*registry, level, name, kept.tree)) {
         case TreeRead::Read:
@@ -170,21 +173,21 @@ bool TakeAwayForReplacing(Level level, const std::string& name,
             break;
         case TreeRead::TooLarge:
             if (!AskOkCancel(texts::kTooLargeToUndo)) {
-                return false;
+                return TakenAway::Declined;
             }
             break;
         case TreeRead::Changed:
             if (!AskOkCancel(texts::kChangedWhileRead)) {
-                return false;
+                return TakenAway::Declined;
             }
             break;
         case TreeRead::Failed:
             ShowError(texts::kInstallFailed);
-            return false;
+            return TakenAway::Failed;
     }
     Deletion deletion = DeleteEntry(*registry, name, level, replaced ? &replaced->tree : nullptr);
     if (deletion.outcome.Done()) {
-        return true;
+        return TakenAway::Done;
     }
     // Stopped part of the way: nothing new is written, and Ctrl+Z puts back what went.
     if (MainWindowState* state = MainState(); state != nullptr && replaced && deletion.partly) {
@@ -194,7 +197,7 @@ bool TakeAwayForReplacing(Level level, const std::string& name,
     }
     replaced.reset();
     ShowError(texts::kInstallFailed);
-    return false;
+    return TakenAway::Failed;
 }
 
 }  // namespace
@@ -229,10 +232,16 @@ void InstallMenuEntry() {
         }
         if (found.Done()) {
             // Cancel leaves the window open, so that another name can be chosen.
-            if (!AskOkCancel(text::Format(texts::kReplaceQuestion, {name})) ||
-                !TakeAwayForReplacing(level, name, replaced)) {
+            TakenAway taken = AskOkCancel(text::Format(texts::kReplaceQuestion, {name}))
+                                  ? TakeAwayForReplacing(level, name, replaced)
+                                  : TakenAway::Declined;
+            if (taken == TakenAway::Declined) {
                 RefreshMenuList();
                 return;
+            }
+            if (taken == TakenAway::Failed) {
+                RefreshMenuList();
+                break;
             }
         }
         // Either way the list shows whatever was written.

@@ -204,6 +204,18 @@ std::vector<Action> Actions() {
          {kCascadeShell + "\\新"},
          [] { return EntryInstalled(kCascadeShell + "\\新", true, "新"); },
          {kCascade}},
+        {"install over an entry, replacing it",
+         [] { SeedEntries(); },
+         {Drop(kApp), [] { host::TypeText(NameWindow(), kNameBoxId, "Solo"); },
+          [] { host::Click(NameWindow(), kButtonUseId); }},
+         {kShell + "\\Solo"},
+         [] { return EntryInstalled(kShell + "\\Solo", false, "Solo"); },
+         {},
+         {},
+         false,
+         {text::Format(texts::kReplaceQuestion, {"Solo"}), texts::kInstallSucceeded,
+          texts::kInstallFailed, texts::kTooLargeToUndo, texts::kChangedWhileRead},
+         true},
         {"delete, first level",
          [] {
              SeedEntries();
