@@ -365,6 +365,9 @@ TEST_F(MainWindowE2E, DeletingAnEntryAsksAndReportsInTheSystemsTexts) {
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(before.size() + std::size(kFirstLevel) - 1 + std::size(kSecondLevel),
               expected.size());
+    // The refresh lets waiting messages run while it lists, so the message loop can answer
+    // before the list is full again: wait for the list itself.
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::ListTexts(list) == expected; }));
     EXPECT_EQ(expected, driver::ListTexts(list));
 }
 
