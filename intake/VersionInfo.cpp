@@ -12,19 +12,6 @@
 
 namespace {
 
-// UTF-16 in the ANSI code page, sized by asking first.
-std::string ToAnsi(const std::u16string& wide) {
-    auto length = static_cast<int>(wide.size());
-    int size = platform::WideCharToMultiByte(wide.data(), length, nullptr, 0);
-    if (size <= 0) {
-        return std::string();
-    }
-    std::string ansi(static_cast<std::size_t>(size), '\0');
-    int written = platform::WideCharToMultiByte(wide.data(), length, ansi.data(), size);
-    ansi.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
-    return ansi;
-}
-
 constexpr char kDefaultStringTable[] = "040904E4";
 constexpr std::uint32_t kLanguageNameBytes = 256;
 
@@ -53,7 +40,7 @@ std::string QueryText(const std::vector<unsigned char>& block, const std::string
         }
         wide += c;
     }
-    return text::CutAtCharacter(ToAnsi(wide), MaxVersionTextBytes());
+    return text::CutAtCharacter(text::Ansi(wide), MaxVersionTextBytes());
 }
 
 // Four lower-case hexadecimal digits, as "000%x" cut to its last four characters.

@@ -151,6 +151,18 @@ Status Resolve(KeyHandle key, OpenKey& out) {
     return kErrorSuccess;
 }
 
+// The start of a call on an open key: counted, a planned failure answered, the handle resolved
+// and its rights checked (5 without `rights`; none needed when 0).
+Status EnterWith(const char* function, KeyHandle key, std::uint32_t rights, OpenKey& open) {
+    if (Status failed = Enter(function)) {
+        return failed;
+    }
+    if (Status status = Resolve(key, open)) {
+        return status;
+    }
+    return rights != 0 && (open.access & rights) == 0 ? kErrorAccessDenied : kErrorSuccess;
+}
+
 bool Limited(const KeyNode& node) {
     return node.root == Root::LocalMachine && !GetState().elevated;
 }
@@ -779,15 +791,9 @@ Status host::Create(KeyHandle key, const std::u16string* subKey, std::uint32_t o
 }
 
 Status RegEnumKeyA(KeyHandle key, std::uint32_t index, char* name, std::uint32_t nameSize) {
-    if (Status failed = host::Enter("RegEnumKeyA")) {
-        return failed;
-    }
     OpenKey open;
-    if (Status status = host::Resolve(key, open)) {
+    if (Status status = host::EnterWith("RegEnumKeyA", key, kKeyEnumerateSubKeys, open)) {
         return status;
-    }
-    if ((open.access & kKeyEnumerateSubKeys) == 0) {
-        return kErrorAccessDenied;
     }
     if (index >= open.node->children.size()) {
         return kErrorNoMoreItems;
@@ -804,15 +810,9 @@ Status RegEnumKeyA(KeyHandle key, std::uint32_t index, char* name, std::uint32_t
 }
 
 Status RegEnumKeyExW(KeyHandle key, std::uint32_t index, char16_t* name, std::uint32_t* nameChars) {
-    if (Status failed = host::Enter("RegEnumKeyExW")) {
-        return failed;
-    }
     OpenKey open;
-    if (Status status = host::Resolve(key, open)) {
+    if (Status status = host::EnterWith("RegEnumKeyExW", key, kKeyEnumerateSubKeys, open)) {
         return status;
-    }
-    if ((open.access & kKeyEnumerateSubKeys) == 0) {
-        return kErrorAccessDenied;
     }
     if (index >= open.node->children.size()) {
         return kErrorNoMoreItems;
@@ -832,15 +832,9 @@ Status RegEnumKeyExW(KeyHandle key, std::uint32_t index, char16_t* name, std::ui
 
 Status RegEnumValueA(KeyHandle key, std::uint32_t index, char* name, std::uint32_t* nameSize,
                      std::uint32_t* type, unsigned char* data, std::uint32_t* dataSize) {
-    if (Status failed = host::Enter("RegEnumValueA")) {
-        return failed;
-    }
     OpenKey open;
-    if (Status status = host::Resolve(key, open)) {
+    if (Status status = host::EnterWith("RegEnumValueA", key, kKeyQueryValue, open)) {
         return status;
-    }
-    if ((open.access & kKeyQueryValue) == 0) {
-        return kErrorAccessDenied;
     }
     if (name == nullptr || nameSize == nullptr || (data != nullptr && dataSize == nullptr)) {
         return kErrorInvalidParameter;
@@ -865,15 +859,9 @@ Status RegEnumValueA(KeyHandle key, std::uint32_t index, char* name, std::uint32
 
 Status RegEnumValueW(KeyHandle key, std::uint32_t index, char16_t* name, std::uint32_t* nameChars,
                      std::uint32_t* type, unsigned char* data, std::uint32_t* dataSize) {
-    if (Status failed = host::Enter("RegEnumValueW")) {
-        return failed;
-    }
     OpenKey open;
-    if (Status status = host::Resolve(key, open)) {
+    if (Status status = host::EnterWith("RegEnumValueW", key, kKeyQueryValue, open)) {
         return status;
-    }
-    if ((open.access & kKeyQueryValue) == 0) {
-        return kErrorAccessDenied;
     }
     if (name == nullptr || nameChars == nullptr || (data != nullptr && dataSize == nullptr)) {
         return kErrorInvalidParameter;
@@ -896,15 +884,9 @@ Status RegEnumValueW(KeyHandle key, std::uint32_t index, char16_t* name, std::ui
 }
 
 Status RegQueryInfoKeyA(KeyHandle key, std::uint32_t* subKeys, std::uint32_t* values) {
-    if (Status failed = host::Enter("RegQueryInfoKeyA")) {
-        return failed;
-    }
     OpenKey open;
-    if (Status status = host::Resolve(key, open)) {
+    if (Status status = host::EnterWith("RegQueryInfoKeyA", key, kKeyQueryValue, open)) {
         return status;
-    }
-    if ((open.access & kKeyQueryValue) == 0) {
-        return kErrorAccessDenied;
     }
     if (subKeys != nullptr) {
         *subKeys = static_cast<std::uint32_t>(open.node->children.size());
@@ -916,15 +898,9 @@ Status RegQueryInfoKeyA(KeyHandle key, std::uint32_t* subKeys, std::uint32_t* va
 }
 
 Status RegQueryInfoKeyW(KeyHandle key, KeyInfo* info) {
-    if (Status failed = host::Enter("RegQueryInfoKeyW")) {
-        return failed;
-    }
     OpenKey open;
-    if (Status status = host::Resolve(key, open)) {
+    if (Status status = host::EnterWith("RegQueryInfoKeyW", key, kKeyQueryValue, open)) {
         return status;
-    }
-    if ((open.access & kKeyQueryValue) == 0) {
-        return kErrorAccessDenied;
     }
     if (info == nullptr) {
         return kErrorInvalidParameter;

@@ -2,7 +2,8 @@
 // honoured and the ANSI code page is 1252: single bytes only, so a byte of 0x80 or above never
 // takes the byte after it, not even a backslash. Each case switches the stand-in to code page
 // 1252 and back; names are written as their 1252 bytes, and what was stored is read back through
-// UTF-8, not through the code page that wrote it.
+// UTF-8, not through the code page that wrote it. The character rules themselves are in the case
+// table of code page 1252 that runs here and under Wine (CodePage1252RegistryTest.cpp).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -52,26 +53,6 @@ class CodePage1252 : public ::testing::Test {
         return menu;
     }
 };
-
-TEST_F(CodePage1252, HighBytesStandAlone) {
-    struct Case {
-        std::string path;
-        std::size_t first;
-        std::size_t last;
-    };
-    for (const Case& c : {
-             Case{"Men\xFC\\Icon", 4, 4},
-             Case{"\xFC\\command", 1, 1},
-             Case{"C:\\Outils\\Caf\xE9\\Ventrix.exe", 2, 14},
-             Case{"\x80\\\x81\\", 1, 3},
-         }) {
-        EXPECT_EQ(c.first, text::FirstBackslash(c.path)) << c.path;
-        EXPECT_EQ(c.last, text::LastBackslash(c.path)) << c.path;
-    }
-    EXPECT_FALSE(IsEntryName("\xFC\\command"));
-    EXPECT_EQ("\xC4\xE4", text::LowerAscii("\xC4\xE4"));
-    EXPECT_EQ("\xC4x", text::LowerAscii("\xC4X"));
-}
 
 TEST_F(CodePage1252, AnEntryNamedWithAnUmlautIsWrittenAsItsOwnKey) {
     host::WriteFile("C:\\Apps\\tool.exe", "MZ");

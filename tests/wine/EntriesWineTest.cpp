@@ -363,6 +363,23 @@ class EntriesE2E : public ::testing::Test {
     }
 
     // Waits until the main list shows what the registry holds, and expects that it does.
+    // Ctrl+Z, with Ctrl held until the key has done its work (the box of the undo is up): the
+    // entry `name` comes back at `key` exactly as `before`, and the list shows it.
+    void ExpectCtrlZBringsBack(const std::string& name, const std::string& key,
+                               const driver::Tree& before) {
+        {
+            driver::CtrlHeld ctrl(program);
+            ASSERT_TRUE(ctrl.Held());
+            ::PostMessageA(list, WM_KEYDOWN, 'Z', 1);
+            EXPECT_EQ(texts::kUndoDonePrefix + name + texts::kUndoDoneSuffix, Answer(IDOK).text);
+        }
+        driver::Tree after;
+        std::string problems;
+        ASSERT_TRUE(driver::ReadTree(key, &after, &problems)) << problems;
+        EXPECT_EQ("", driver::Differences(before, after));
+        ExpectListShowsRegistry();
+    }
+
     void ExpectListShowsRegistry() {
         WaitUntil([&] { return ListTexts(list) == EntriesInRegistry(); });
         EXPECT_EQ(EntriesInRegistry(), ListTexts(list));
@@ -801,17 +818,7 @@ TEST_F(EntriesE2E, KeysSwitchDeleteAndUndoAndTheGreyIsDrawn) {
     EXPECT_EQ(texts::kDeletedPrefix + "旧 条目"s + texts::kDeletedSuffix, Answer(IDOK).text);
     EXPECT_FALSE(KeyExists(key));
 
-    {
-        // Ctrl stays held until the key has done its work: the box of the undo is up.
-        driver::CtrlHeld ctrl(program);
-        ASSERT_TRUE(ctrl.Held());
-        ::PostMessageA(list, WM_KEYDOWN, 'Z', 1);
-        EXPECT_EQ(texts::kUndoDonePrefix + "旧 条目"s + texts::kUndoDoneSuffix, Answer(IDOK).text);
-    }
-    driver::Tree after;
-    ASSERT_TRUE(driver::ReadTree(key, &after, &problems)) << problems;
-    EXPECT_EQ("", driver::Differences(before, after));
-    ExpectListShowsRegistry();
+    ExpectCtrlZBringsBack("旧 条目", key, before);
 }
 
 // The tooltip over the list tells, for the item under the mouse, its level, its command, its
@@ -1009,16 +1016,7 @@ TEST_F(EntriesE2E, InstallingOverAnEntryAsksFirstAndCanBeUndone) {
     EXPECT_EQ("\"" + zhToolPath + "\"", ValueText(key + "\\command", ""));
     EXPECT_EQ("<absent>", ValueText(key, "MUIVerb")) << "the old entry's values stayed";
 
-    {
-        driver::CtrlHeld ctrl(program);
-        ASSERT_TRUE(ctrl.Held());
-        ::PostMessageA(list, WM_KEYDOWN, 'Z', 1);
-        EXPECT_EQ(texts::kUndoDonePrefix + "旧 条目"s + texts::kUndoDoneSuffix, Answer(IDOK).text);
-    }
-    driver::Tree after;
-    ASSERT_TRUE(driver::ReadTree(key, &after, &problems)) << problems;
-    EXPECT_EQ("", driver::Differences(before, after));
-    ExpectListShowsRegistry();
+    ExpectCtrlZBringsBack("旧 条目", key, before);
 }
 
 }  // namespace
