@@ -26,42 +26,41 @@ INCLUDE = re.compile(r'\s*#\s*include\s+"([^/"]+)/[^"]*"')
 FILE_INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
 
-def edges_of(root):
-    """(folder, included folder, file, line number) for every include between the folders."""
-    edges = []
+def sources(root):
+    """(folder, path, lines) for every source file of the layers' folders."""
     for top in LAYERS:
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                path = os.path.join(dirpath, name)
-                with open(path, encoding="utf-8", errors="replace") as source:
-                    for number, line in enumerate(source, 1):
-                        match = INCLUDE.match(line)
-                        if match and match.group(1) in LAYERS and match.group(1) != top:
-                            edges.append((top, match.group(1), os.path.relpath(path, root), number))
+                if name.endswith((".h", ".cpp")):
+                    path = os.path.join(dirpath, name)
+                    with open(path, encoding="utf-8", errors="replace") as source:
+                        yield top, path, source.readlines()
+
+
+def edges_of(root):
+    """(folder, included folder, file, line number) for every include between the folders."""
+    edges = []
+    for top, path, lines in sources(root):
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if match and match.group(1) in LAYERS and match.group(1) != top:
+                edges.append((top, match.group(1), os.path.relpath(path, root), number))
     return edges
 
 
 def file_circles(root):
     """The circles of files inside one folder, each as the files in the order they include."""
     graph = {}
-    for top in LAYERS:
-        for dirpath, _, files in os.walk(os.path.join(root, top)):
-            for name in sorted(files):
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                path = os.path.join(dirpath, name)
-                unit = os.path.splitext(os.path.relpath(path, root))[0]
-                folder = os.path.dirname(unit)
-                with open(path, encoding="utf-8", errors="replace") as source:
-                    for line in source:
-                        match = FILE_INCLUDE.match(line)
-                        if not match:
-                            continue
-                        included = os.path.splitext(match.group(1))[0]
-                        if included != unit and os.path.dirname(included) == folder:
-                            graph.setdefault(unit, set()).add(included)
+    for _, path, lines in sources(root):
+        unit = os.path.splitext(os.path.relpath(path, root))[0]
+        folder = os.path.dirname(unit)
+        for line in lines:
+            match = FILE_INCLUDE.match(line)
+            if not match:
+                continue
+            included = os.path.splitext(match.group(1))[0]
+            if included != unit and os.path.dirname(included) == folder:
+                graph.setdefault(unit, set()).add(included)
     circles = []
     done = set()
     for start in sorted(graph):
