@@ -35,14 +35,14 @@ int CompareStringOrdinal(const char16_t* first, int firstLength, const char16_t*
     if (compare != nullptr) {
         return compare(a, firstLength, b, secondLength, ignoreCase ? TRUE : FALSE);
     }
-    std::wstring x(a, static_cast<std::size_t>(firstLength));
-    std::wstring y(b, static_cast<std::size_t>(secondLength));
+    // Vectors, not std::wstring, which would bring 35 KB of the static runtime with it.
+    win32::WideText x(a, a + firstLength);
+    win32::WideText y(b, b + secondLength);
     if (ignoreCase) {
         ::CharUpperBuffW(x.data(), static_cast<DWORD>(x.size()));
         ::CharUpperBuffW(y.data(), static_cast<DWORD>(y.size()));
     }
-    int order = x.compare(y);
-    return order < 0 ? kCstrLessThan : order == 0 ? kCstrEqual : kCstrGreaterThan;
+    return x < y ? kCstrLessThan : x == y ? kCstrEqual : kCstrGreaterThan;
 }
 
 namespace {
