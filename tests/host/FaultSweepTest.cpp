@@ -581,6 +581,31 @@ std::vector<CommandLineAction> CommandLineActions() {
          {},
          CommandDeletionTexts("ShortCut", true),
          kSaved},
+        {"VentrixCmd add --replace, first level",
+         [] {
+             SeedEntries();
+             host::WriteFile(kApp, "MZ");
+         },
+         {"add", kApp, "--name", "Solo", "--replace"},
+         {kShell + "\\Solo"},
+         [] { return EntryInstalled(kShell + "\\Solo", false, "Solo"); }},
+        {"VentrixCmd disable, no level",
+         [] {
+             SeedEntries();
+             SeedCascade();
+         },
+         {"disable", "Inner"},
+         {kCascadeShell + "\\Inner"},
+         [] { return Text(kCascadeShell + "\\Inner", kLegacyDisable) == Sz(""); }},
+        {"VentrixCmd enable, first level",
+         [] {
+             SeedEntries();
+             SeedCascade();
+             sandbox::SetText(kShell + "\\Solo", kLegacyDisable, "");
+         },
+         {"enable", "Solo", "--level", "1"},
+         {kShell + "\\Solo"},
+         [] { return !sandbox::QueryRaw(kShell + "\\Solo", kLegacyDisable).has_value(); }},
         {"VentrixCmd list",
          [] {
              SeedEntries();
