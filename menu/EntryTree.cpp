@@ -123,6 +123,10 @@ TreeRead ReadKey(platform::KeyHandle key, KeyTree& tree, Reading& reading) {
         if (status != platform::kErrorSuccess) {
             return reading.Failed(status);
         }
+        if (std::u16string(name, chars).find(u'\0') != std::u16string::npos) {
+            // No call can name it: it would end early and open this key again.
+            return reading.Failed(platform::kErrorBadPathname);
+        }
         OwnedKey child;
         status = platform::RegOpenKeyExW(key, name, kLinkItself, view::kRead, child.Receive());
         if (status != platform::kErrorSuccess) {

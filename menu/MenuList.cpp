@@ -44,7 +44,10 @@ OwnedKey OpenSubkey(platform::KeyHandle parent, const std::string& name) {
 }  // namespace
 
 bool IsEntryName(const std::string& name) {
-    return !name.empty() && text::FirstBackslash(name) == std::string::npos;
+    // A character the platform turns into U+0000 (a lead byte at the end, in code page 936)
+    // would end the name early in every call that takes it: it would name the key above.
+    return !name.empty() && text::FirstBackslash(name) == std::string::npos &&
+           text::Wide(name).find(u'\0') == std::u16string::npos;
 }
 
 std::string EntryKeyPath(Level level, const std::string& name) {

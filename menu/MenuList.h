@@ -14,8 +14,8 @@ enum class Level { First = 1, Second = 2 };
 // The value on an entry's own key that makes Explorer leave the entry out of the menu.
 inline constexpr char kLegacyDisable[] = "LegacyDisable";
 
-// Whether `name` can name an entry: not empty, and no backslash, which would make nested keys
-// and could reach into another entry or a key below one.
+// Whether `name` can name an entry: not empty, no backslash, which would make nested keys and
+// could reach into another entry or a key below one, and nothing that becomes U+0000.
 bool IsEntryName(const std::string& name);
 
 // The key path of the entry `name` at `level`.

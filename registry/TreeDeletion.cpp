@@ -102,6 +102,11 @@ class Deleter {
   private:
     bool Open(platform::KeyHandle parent, const std::u16string& name, const KeyNames& names,
               OwnedKey& key) {
+        // A name holding U+0000 cannot be named to the platform: it would end early and open
+        // the key above, whose subkeys would then be listed again and again.
+        if (name.empty() || name.find(u'\0') != std::u16string::npos) {
+            return Fail(platform::kErrorBadPathname, names);
+        }
         platform::Status status = platform::RegOpenKeyExW(
             parent, name.c_str(), platform::kRegOptionOpenLink, kForDeletion, key.Receive());
         if (status != platform::kErrorSuccess) {

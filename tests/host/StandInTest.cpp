@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/OwnedHandle.h"
+#include "menu/MenuList.h"
+#include "platform/CodePage.h"
 #include "platform/host/HostControl.h"
 #include "platform/host/HostPlatform.h"
 #include "registry/RegistryValue.h"
@@ -499,6 +501,25 @@ TEST_F(StandIn, SubkeysComeInTheOrderOfTheirUpperCasedNames) {
     std::vector<std::string> names;
     registry.EnumSubkeys(kUser, names);
     EXPECT_EQ((std::vector<std::string>{"A", "a1", "b", "[y", "^z", "_x"}), names);
+}
+
+}  // namespace
+
+namespace {
+
+// In code page 936 a lead byte at the end of a name becomes U+0000, and a key of that name can
+// be made. No call can name it again (the name would end early and name the key above): its
+// deletion fails, and neither the key above nor its other subkeys are touched.
+TEST_F(StandIn, AKeyNamedByADanglingLeadByteIsNeverTakenForTheKeyAbove) {
+    if (GetACP() != kCodePage936) {
+        return;  // only code page 936 has lead bytes
+    }
+    const std::string parent = std::string(kUser) + "\\Parent";
+    sandbox::CreateKey(parent + "\\Child");
+    ASSERT_TRUE(registry.OpenKey(parent + "\\\x90", true));
+    EXPECT_FALSE(registry.DeleteKeyTree(parent + "\\\x90"));
+    EXPECT_TRUE(sandbox::KeyExists(parent + "\\Child"));
+    EXPECT_FALSE(IsEntryName("\x90"));
 }
 
 }  // namespace
