@@ -90,15 +90,6 @@ std::uint32_t& ActiveCodePage() {
     return codePage;
 }
 
-std::u16string FromUtf16Bytes(const std::string& raw) {
-    std::u16string wide(raw.size() / 2, u'\0');
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
-                                        static_cast<unsigned char>(raw[2 * i + 1]) << 8);
-    }
-    return wide;
-}
-
 std::string ToUtf16Bytes(const std::u16string& text) {
     std::string raw(text.size() * 2, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -204,6 +195,15 @@ std::string ToUtf8(const std::u16string& text) {
 void SetCodePage(std::uint32_t codePage) {
     ActiveCodePage() =
         codePage == kCodePageUtf8 || codePage == kCodePage1252 ? codePage : kCodePage936;
+}
+
+std::u16string FromUtf16Bytes(const std::string& raw) {
+    std::u16string wide(raw.size() / 2, u'\0');
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
+                                        static_cast<unsigned char>(raw[2 * i + 1]) << 8);
+    }
+    return wide;
 }
 
 std::string WideToUtf8(const std::u16string& text) {

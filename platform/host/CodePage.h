@@ -28,6 +28,10 @@ std::string WideToUtf8(const std::u16string& text);
 // And back.
 std::u16string Utf8ToWideText(const std::string& text);
 
+// Little-endian UTF-16 bytes (as the registry stores string data) as UTF-16; an odd last byte
+// is left out.
+std::u16string FromUtf16Bytes(const std::string& raw);
+
 // Registry names compare without regard to letter case, by their upper-case forms.
 bool EqualNoCase(const std::u16string& a, const std::u16string& b);
 

@@ -182,19 +182,12 @@ Status AnsiPath(const char* subKey, std::u16string& wide, const std::u16string*&
     return kErrorSuccess;
 }
 
-// Splits a subkey path into its names. Empty names (doubled or trailing backslashes) are
-// skipped.
-Status SplitPath(const std::u16string* subKey, std::vector<std::u16string>& names) {
-    names.clear();
-    if (subKey == nullptr || subKey->empty()) {
-        return kErrorSuccess;
-    }
-    const std::u16string& wide = *subKey;
-    if (wide[0] == u'\\') {
-        return kErrorBadPathname;
-    }
+// The names of a path of keys, split at its backslashes; empty names (doubled or trailing
+// backslashes) are skipped.
+std::vector<std::u16string> NamesOf(const std::u16string& path) {
+    std::vector<std::u16string> names;
     std::u16string current;
-    for (char16_t c : wide) {
+    for (char16_t c : path) {
         if (c == u'\\') {
             if (!current.empty()) {
                 names.push_back(current);
@@ -207,6 +200,20 @@ Status SplitPath(const std::u16string* subKey, std::vector<std::u16string>& name
     if (!current.empty()) {
         names.push_back(current);
     }
+    return names;
+}
+
+// Splits a subkey path into its names. Empty names (doubled or trailing backslashes) are
+// skipped.
+Status SplitPath(const std::u16string* subKey, std::vector<std::u16string>& names) {
+    names.clear();
+    if (subKey == nullptr || subKey->empty()) {
+        return kErrorSuccess;
+    }
+    if ((*subKey)[0] == u'\\') {
+        return kErrorBadPathname;
+    }
+    names = NamesOf(*subKey);
     for (const std::u16string& name : names) {
         if (name.size() > kMaxKeyNameChars) {
             return kErrorInvalidParameter;
@@ -321,23 +328,7 @@ std::shared_ptr<KeyNode> LinkTarget(const KeyNode& link, int depth) {
     if (value == nullptr) {
         return nullptr;
     }
-    std::vector<std::u16string> names;
-    std::u16string current;
-    for (std::size_t i = 0; i + 1 < value->data.size(); i += 2) {
-        auto c = static_cast<char16_t>(static_cast<unsigned char>(value->data[i]) |
-                                       static_cast<unsigned char>(value->data[i + 1]) << 8);
-        if (c == u'\\') {
-            if (!current.empty()) {
-                names.push_back(current);
-            }
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) {
-        names.push_back(current);
-    }
+    std::vector<std::u16string> names = NamesOf(FromUtf16Bytes(value->data));
     if (names.size() < 2 || !EqualNoCase(names[0], u"REGISTRY")) {
         return nullptr;
     }
@@ -384,12 +375,7 @@ std::string AnsiData(const KeyNode::Value& value) {
     if (!IsStringType(value.type)) {
         return value.data;
     }
-    std::u16string wide(value.data.size() / 2, u'\0');
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(value.data[2 * i]) |
-                                        static_cast<unsigned char>(value.data[2 * i + 1]) << 8);
-    }
-    return WideToAnsi(wide);
+    return WideToAnsi(FromUtf16Bytes(value.data));
 }
 
 // Copies `data` to the caller's buffer the way the queries do: 234 with the size needed
